@@ -1,0 +1,91 @@
+#pragma once
+// Components and their life cycle.
+//
+// The engine calls a component's hooks in this order, and only in it:
+//   Awake        once, when it is created on an object that is active in the
+//                hierarchy, or else when that object first becomes active.
+//                Every component of a scene file is created (fields set,
+//                references resolved) before the first Awake of that scene.
+//   OnEnable     after Awake, and each time it becomes enabled and active again.
+//   Start        once, at the start of the first frame in which it is enabled
+//                and active, before any Update of that frame.
+//   FixedUpdate  every physics step (Time::fixedDeltaTime, 0.02 s by default),
+//                followed by the physics world's step and its trigger contacts
+//                (OnTriggerEnter / OnTriggerExit).
+//   Update       every frame; then routines resume; then LateUpdate.
+//   OnDisable    when it is disabled or its object leaves the active hierarchy.
+//                Deactivating an object also stops the routines its components own.
+//   OnDestroy    once, at the end of the frame in which it (or its object) was
+//                destroyed, if it had been awoken. Refs to it read null afterwards.
+// OnApplicationPause(bool) and OnApplicationQuit() reach every live component.
+
+#include <string>
+#include <type_traits>
+
+#include "engine/Object.h"
+#include "engine/Routine.h"
+
+namespace eng {
+
+class GameObject;
+class Transform;
+class Collider;
+
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override;
+
+  GameObject& gameObject() const { return *gameObject_; }
+  Transform& transform() const;
+  const std::string& name() const;
+  const std::string& tag() const;
+  bool CompareTag(const std::string& t) const { return tag() == t; }
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool on);
+  bool isActiveAndEnabled() const;
+
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+
+  // Routines owned by this component.
+  RoutineHandle StartCoroutine(Routine r);
+  void StopCoroutine(RoutineHandle h);
+  void StopAllCoroutines();
+
+  // Life-cycle hooks.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnTriggerEnter(Collider&) {}
+  virtual void OnTriggerExit(Collider&) {}
+  virtual void OnApplicationPause(bool) {}
+  virtual void OnApplicationQuit() {}
+
+  /// Whether the frame loop calls this component's Update, FixedUpdate and
+  /// LateUpdate at all. Plain data components (Transform) say no.
+  virtual bool Ticks() const { return true; }
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  GameObject* gameObject_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not
+  bool started_ = false;
+  bool destroyed_ = false;
+};
+
+}  // namespace eng
+
+// GameObject.h defines the template members above once GameObject is complete.
+#include "engine/GameObject.h"

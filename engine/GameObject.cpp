@@ -1,0 +1,113 @@
+#include "engine/GameObject.h"
+
+#include <algorithm>
+
+#include "engine/Engine.h"
+
+namespace eng {
+
+GameObject::GameObject() = default;
+
+GameObject::~GameObject() = default;
+
+GameObject* GameObject::Create(const std::string& name, Scene* scene) {
+  Engine& engine = Engine::Current();
+  if (!scene) scene = engine.scenes.GetActiveScene();
+  if (!scene) scene = engine.scenes.persistentScene();
+  auto go = std::unique_ptr<GameObject>(new GameObject());
+  GameObject* raw = go.get();
+  raw->name = name;
+  raw->scene_ = scene;
+  auto t = std::make_unique<Transform>();
+  raw->transform_ = t.get();
+  raw->Attach(std::move(t), false);
+  raw->transform_->awoken_ = true;
+  raw->lastActive_ = true;
+  scene->objects_.push_back(std::move(go));
+  return raw;
+}
+
+int GameObject::ChildCount() const { return transform_->childCount(); }
+GameObject* GameObject::ChildAt(int i) const { return &transform_->GetChild(i)->gameObject(); }
+GameObject* GameObject::ParentObject() const {
+  return transform_->parent() ? &transform_->parent()->gameObject() : nullptr;
+}
+
+bool GameObject::activeInHierarchy() const {
+  for (const GameObject* g = this; g; g = g->transform_->parent() ? &g->transform_->parent()->gameObject() : nullptr)
+    if (!g->activeSelf_) return false;
+  return true;
+}
+
+Component* GameObject::Attach(std::unique_ptr<Component> c, bool wake) {
+  Component* raw = c.get();
+  raw->gameObject_ = this;
+  components_.push_back(std::move(c));
+  if (raw != transform_) Engine::Current().Register(raw);
+  if (wake && activeInHierarchy()) {
+    raw->awoken_ = true;
+    raw->Awake();
+    if (raw->enabled_ && !raw->destroyed_ && activeInHierarchy() && !raw->enabledCalled_) {
+      raw->enabledCalled_ = true;
+      raw->OnEnable();
+    }
+  }
+  return raw;
+}
+
+void GameObject::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  Propagate(activeInHierarchy());
+}
+
+void GameObject::Propagate(bool nowActive) {
+  if (destroyed_) return;
+  // Objects below an inactive parent keep their own state; only the ones whose
+  // effective state changes run hooks.
+  bool effective = nowActive && activeSelf_;
+  if (effective != lastActive_) {
+    lastActive_ = effective;
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+      Component* c = components_[i].get();
+      if (c == transform_ || c->destroyed_) continue;
+      if (effective) {
+        if (!c->awoken_) {
+          c->awoken_ = true;
+          c->Awake();
+        }
+        if (c->enabled_ && !c->enabledCalled_ && activeInHierarchy()) {
+          c->enabledCalled_ = true;
+          c->OnEnable();
+        }
+      } else {
+        c->StopAllCoroutines();
+        if (c->enabledCalled_) {
+          c->enabledCalled_ = false;
+          c->OnDisable();
+        }
+      }
+    }
+  }
+  for (Transform* child : std::vector<Transform*>(transform_->children())) child->gameObject().Propagate(effective);
+}
+
+void GameObject::OnParentChanged() {
+  Transform* p = transform_->parent();
+  if (p && p->gameObject().scene_ != scene_) MoveToScene(p->gameObject().scene_);
+  Propagate(p ? p->gameObject().activeInHierarchy() : true);
+}
+
+void GameObject::MoveToScene(Scene* target) {
+  if (target == scene_) return;
+  auto& from = scene_->objects_;
+  auto it = std::find_if(from.begin(), from.end(), [&](auto& p) { return p.get() == this; });
+  if (it != from.end()) {
+    target->objects_.push_back(std::move(*it));
+    from.erase(it);
+  }
+  scene_ = target;
+  for (Transform* child : transform_->children()) child->gameObject().MoveToScene(target);
+}
+
+}  // namespace eng

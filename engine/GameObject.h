@@ -1,0 +1,140 @@
+#pragma once
+// Scene objects: a name, a tag, an active flag, a Transform and components.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Object.h"
+
+namespace eng {
+
+class Scene;
+class Transform;
+
+class GameObject final : public Object {
+ public:
+  /// Creates an object at the root of `scene` (the active scene when null).
+  static GameObject* Create(const std::string& name, Scene* scene = nullptr);
+  ~GameObject() override;
+
+  std::string name;
+  std::string tag;
+  bool CompareTag(const std::string& t) const { return tag == t; }
+
+  Transform& transform() const { return *transform_; }
+  Scene* scene() const { return scene_; }
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const;
+  /// Activating runs Awake/OnEnable of the components that become active;
+  /// deactivating runs OnDisable and stops the routines they own.
+  void SetActive(bool active);
+
+  /// Adds a component made by the engine's rules (Awake/OnEnable at once when active).
+  template <class T, class... A>
+  T* AddComponent(A&&... args) {
+    auto c = std::make_unique<T>(std::forward<A>(args)...);
+    T* raw = c.get();
+    Attach(std::move(c), true);
+    return raw;
+  }
+  /// Attaches a component; `wake` false leaves Awake to the scene loader.
+  Component* Attach(std::unique_ptr<Component> c, bool wake);
+
+  template <class T>
+  T* GetComponent() const {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> out;
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+    return out;
+  }
+  /// Depth first, this object first; skips inactive objects unless asked.
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    T* found = nullptr;
+    Walk(includeInactive, [&](const GameObject& g) {
+      if (!found) found = g.GetComponent<T>();
+      return found == nullptr;
+    });
+    return found;
+  }
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    std::vector<T*> out;
+    Walk(includeInactive, [&](const GameObject& g) {
+      for (T* t : g.GetComponents<T>()) out.push_back(t);
+      return true;
+    });
+    return out;
+  }
+  template <class T>
+  T* GetComponentInParent() const;
+
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  bool destroyed() const { return destroyed_; }
+
+ private:
+  friend class Engine;
+  friend class Scene;
+  friend class Transform;
+  friend class Component;
+  GameObject();
+
+  template <class F>
+  bool Walk(bool includeInactive, F&& visit) const;
+  int ChildCount() const;
+  GameObject* ChildAt(int i) const;
+  GameObject* ParentObject() const;
+  void OnParentChanged();
+  void Propagate(bool nowActive);  // runs enable/disable hooks below this object
+  void MoveToScene(Scene* s);
+
+  std::vector<std::unique_ptr<Component>> components_;
+  Transform* transform_ = nullptr;
+  Scene* scene_ = nullptr;
+  bool activeSelf_ = true;
+  bool destroyed_ = false;
+  bool lastActive_ = false;  // activeInHierarchy as the hooks last saw it
+};
+
+}  // namespace eng
+
+namespace eng {
+
+template <class F>
+bool GameObject::Walk(bool includeInactive, F&& visit) const {
+  if (!includeInactive && !activeInHierarchy()) return true;
+  if (!visit(*this)) return false;
+  for (int i = 0, n = ChildCount(); i < n; ++i)
+    if (!ChildAt(i)->Walk(includeInactive, visit)) return false;
+  return true;
+}
+
+template <class T>
+T* GameObject::GetComponentInParent() const {
+  for (const GameObject* g = this; g; g = g->ParentObject())
+    if (T* c = g->GetComponent<T>()) return c;
+  return nullptr;
+}
+
+template <class T>
+T* Component::GetComponent() const {
+  return gameObject_->GetComponent<T>();
+}
+
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+  return gameObject_->GetComponentInChildren<T>(includeInactive);
+}
+
+}  // namespace eng
+
+#include "engine/Transform.h"

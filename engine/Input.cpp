@@ -1,0 +1,91 @@
+#include "engine/Input.h"
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace eng {
+
+std::vector<ScriptedPointer> ParseInputScript(const std::string& text, const std::string& name) {
+  std::vector<ScriptedPointer> out;
+  std::istringstream in(text);
+  std::string line;
+  int lineNo = 0;
+  std::int64_t lastFrame = 0;
+  while (std::getline(in, line)) {
+    ++lineNo;
+    if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+    std::istringstream words(line);
+    std::string kind;
+    ScriptedPointer p;
+    if (!(words >> p.frame)) {
+      std::string rest;
+      if (std::istringstream(line) >> rest)
+        throw std::runtime_error(name + ":" + std::to_string(lineNo) + ": expected FRAME down|move|up X Y");
+      continue;  // blank or comment line
+    }
+    if (!(words >> kind >> p.design.x >> p.design.y))
+      throw std::runtime_error(name + ":" + std::to_string(lineNo) + ": expected FRAME down|move|up X Y");
+    std::string extra;
+    if (words >> extra) throw std::runtime_error(name + ":" + std::to_string(lineNo) + ": unexpected \"" + extra + "\"");
+    if (kind == "down") p.type = PointerEvent::Type::Down;
+    else if (kind == "move") p.type = PointerEvent::Type::Move;
+    else if (kind == "up") p.type = PointerEvent::Type::Up;
+    else throw std::runtime_error(name + ":" + std::to_string(lineNo) + ": unknown event \"" + kind + "\"");
+    if (p.frame < 0 || p.frame < lastFrame)
+      throw std::runtime_error(name + ":" + std::to_string(lineNo) + ": frames must not go backwards");
+    lastFrame = p.frame;
+    out.push_back(p);
+  }
+  return out;
+}
+
+std::vector<ScriptedPointer> ReadInputScript(const std::string& path) {
+  std::ifstream f(path);
+  if (!f) throw std::runtime_error(path + ": cannot open the input script");
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ParseInputScript(ss.str(), path);
+}
+
+void Input::SetScreenSize(int width, int height) { screen_ = {width, height}; }
+
+void Input::SetScript(std::vector<ScriptedPointer> script) {
+  script_ = std::move(script);
+  scriptAt_ = 0;
+}
+
+glm::vec2 Input::FromDesign(glm::vec2 d) const {
+  return {d.x * static_cast<float>(screen_.x) / kDesignWidth,
+          (kDesignHeight - d.y) * static_cast<float>(screen_.y) / kDesignHeight};
+}
+
+void Input::BeginFrame(std::int64_t frame) {
+  while (scriptAt_ < script_.size() && script_[scriptAt_].frame <= frame) {
+    const ScriptedPointer& s = script_[scriptAt_++];
+    queue_.push_back(PointerEvent{s.type, FromDesign(s.design), true});
+  }
+  down_ = up_ = false;
+  for (const PointerEvent& e : queue_) {
+    // While a finger is on the screen, the mouse does not move the pointer.
+    if (!e.touch && touching_) continue;
+    position_ = e.position;
+    switch (e.type) {
+      case PointerEvent::Type::Down:
+        down_ = true;
+        held_ = true;
+        touching_ = e.touch;
+        break;
+      case PointerEvent::Type::Up:
+        if (held_) up_ = true;
+        held_ = false;
+        touching_ = false;
+        break;
+      case PointerEvent::Type::Move:
+        break;
+    }
+  }
+  queue_.clear();
+}
+
+}  // namespace eng

@@ -1,0 +1,293 @@
+#pragma once
+// The component registry: how scene and prefab files become components.
+//
+// Each component type registers its name and the fields a file may set:
+//
+//   ENG_COMPONENT(GameC, f("scoreByLevelProgress", &GameC::scoreByLevelProgress);)
+//
+// A field's C++ type chooses how its JSON value is read (Codec<T> below):
+// bool, int, float, string, enums (number or name), vectors ([x, y, z]),
+// colours ([r, g, b, a] or "#rrggbb[aa]"), Ref<T> to objects or components of
+// the same file ({"ref": "id"} or {"ref": "id/Child/Path"}), lists of any of
+// these. Registered fields are also what Instantiate copies to a clone.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <nlohmann/json.hpp>
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+
+namespace eng {
+
+using Color = glm::vec4;
+using nlohmann::json;
+
+/// A bad scene or prefab file: names the file and the JSON path inside it.
+class AssetError : public std::runtime_error {
+ public:
+  AssetError(std::string file, std::string path, const std::string& problem)
+      : std::runtime_error(file + ": " + (path.empty() ? "/" : path) + ": " + problem),
+        file_(std::move(file)),
+        path_(std::move(path)) {}
+  const std::string& file() const { return file_; }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string file_, path_;
+};
+
+/// What a file being read knows: its name, its ids, references to resolve.
+class LoadContext {
+ public:
+  explicit LoadContext(std::string file) : file_(std::move(file)) {}
+  const std::string& file() const { return file_; }
+  [[noreturn]] void Fail(const std::string& path, const std::string& problem) const {
+    throw AssetError(file_, path, problem);
+  }
+  void AddId(const std::string& id, GameObject* go, const std::string& path);
+  /// Resolves "id" or "id/Child/Path"; fails naming `path` when it dangles.
+  GameObject* Resolve(const std::string& ref, const std::string& path) const;
+  /// Work to do once every object of the file exists (reference resolution).
+  void Defer(std::function<void()> fn) { deferred_.push_back(std::move(fn)); }
+  void RunDeferred();
+
+ private:
+  std::string file_;
+  std::map<std::string, GameObject*> ids_;
+  std::vector<std::function<void()>> deferred_;
+};
+
+/// Originals to their clones, for Instantiate: references inside the cloned
+/// hierarchy point at the clones, references outside stay as they were.
+using CloneMap = std::map<const Object*, Object*>;
+
+/// Optional names for an enum's values in files: specialise with a table.
+template <class E>
+struct EnumNames;
+
+template <class T, class = void>
+struct Codec;
+
+namespace detail {
+std::string JsonKind(const json& v);
+template <class E>
+concept NamedEnum = requires { EnumNames<E>::table; };
+}  // namespace detail
+
+template <>
+struct Codec<bool> {
+  static void Read(const json& v, bool& out, LoadContext& ctx, const std::string& path) {
+    if (!v.is_boolean()) ctx.Fail(path, "expected true or false, found " + detail::JsonKind(v));
+    out = v.get<bool>();
+  }
+};
+
+template <class T>
+struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+  static void Read(const json& v, T& out, LoadContext& ctx, const std::string& path) {
+    if (!v.is_number_integer()) ctx.Fail(path, "expected a whole number, found " + detail::JsonKind(v));
+    out = v.get<T>();
+  }
+};
+
+template <class T>
+struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
+  static void Read(const json& v, T& out, LoadContext& ctx, const std::string& path) {
+    if (!v.is_number()) ctx.Fail(path, "expected a number, found " + detail::JsonKind(v));
+    out = v.get<T>();
+  }
+};
+
+template <>
+struct Codec<std::string> {
+  static void Read(const json& v, std::string& out, LoadContext& ctx, const std::string& path) {
+    if (!v.is_string()) ctx.Fail(path, "expected a string, found " + detail::JsonKind(v));
+    out = v.get<std::string>();
+  }
+};
+
+template <class E>
+struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
+  static void Read(const json& v, E& out, LoadContext& ctx, const std::string& path) {
+    if (v.is_number_integer()) {
+      out = static_cast<E>(v.get<std::underlying_type_t<E>>());
+      return;
+    }
+    if constexpr (detail::NamedEnum<E>) {
+      if (v.is_string()) {
+        for (auto& [name, value] : EnumNames<E>::table)
+          if (v.get<std::string>() == name) {
+            out = value;
+            return;
+          }
+        ctx.Fail(path, "unknown value \"" + v.get<std::string>() + "\"");
+      }
+    }
+    ctx.Fail(path, "expected an enumeration value, found " + detail::JsonKind(v));
+  }
+};
+
+template <int N>
+struct Codec<glm::vec<N, float, glm::defaultp>> {
+  using V = glm::vec<N, float, glm::defaultp>;
+  static void Read(const json& v, V& out, LoadContext& ctx, const std::string& path) {
+    if constexpr (N == 4) {
+      if (v.is_string()) {
+        out = ParseHexColor(v.get<std::string>(), ctx, path);
+        return;
+      }
+      if (v.is_array() && v.size() == 3) {  // a colour without alpha
+        V c(1.0f);
+        for (int i = 0; i < 3; ++i) Codec<float>::Read(v[i], c[i], ctx, path + "/" + std::to_string(i));
+        out = c;
+        return;
+      }
+    }
+    if (!v.is_array() || v.size() != N)
+      ctx.Fail(path, "expected an array of " + std::to_string(N) + " numbers, found " + detail::JsonKind(v));
+    for (int i = 0; i < N; ++i) Codec<float>::Read(v[i], out[i], ctx, path + "/" + std::to_string(i));
+  }
+  static glm::vec4 ParseHexColor(const std::string& s, LoadContext& ctx, const std::string& path);
+};
+
+template <class T>
+struct Codec<Ref<T>> {
+  static void Read(const json& v, Ref<T>& out, LoadContext& ctx, const std::string& path) {
+    if (v.is_null()) {
+      out = nullptr;
+      return;
+    }
+    if (!v.is_object() || !v.contains("ref") || !v["ref"].is_string() || v.size() != 1)
+      ctx.Fail(path, "expected a reference {\"ref\": \"id\"}, found " + detail::JsonKind(v));
+    std::string ref = v["ref"].get<std::string>();
+    Ref<T>* slot = &out;
+    LoadContext* c = &ctx;
+    ctx.Defer([slot, ref, c, path] {
+      GameObject* go = c->Resolve(ref, path);
+      if constexpr (std::is_same_v<T, GameObject>) {
+        *slot = go;
+      } else {
+        T* comp = go->GetComponent<T>();
+        if (!comp) c->Fail(path, "\"" + ref + "\" has no component of the type this field needs");
+        *slot = comp;
+      }
+    });
+  }
+  static void Copy(Ref<T>& dst, const Ref<T>& src, const CloneMap& map) {
+    T* target = src.get();
+    auto it = map.find(static_cast<const Object*>(target));
+    dst = it == map.end() ? target : dynamic_cast<T*>(it->second);
+  }
+};
+
+template <class T>
+struct Codec<std::vector<T>> {
+  static void Read(const json& v, std::vector<T>& out, LoadContext& ctx, const std::string& path) {
+    if (!v.is_array()) ctx.Fail(path, "expected a list, found " + detail::JsonKind(v));
+    out.clear();
+    out.resize(v.size());
+    for (std::size_t i = 0; i < v.size(); ++i)
+      Codec<T>::Read(v[i], out[i], ctx, path + "/" + std::to_string(i));
+  }
+  static void Copy(std::vector<T>& dst, const std::vector<T>& src, const CloneMap& map) {
+    dst.resize(src.size());
+    for (std::size_t i = 0; i < src.size(); ++i) CopyValue(dst[i], src[i], map);
+  }
+  template <class U>
+  static void CopyValue(U& dst, const U& src, const CloneMap& map) {
+    if constexpr (requires { Codec<U>::Copy(dst, src, map); }) Codec<U>::Copy(dst, src, map);
+    else dst = src;
+  }
+};
+
+/// One registered component type.
+struct ComponentType {
+  struct Field {
+    std::string name;
+    std::function<void(const json&, Component&, LoadContext&, const std::string&)> read;
+    std::function<void(Component&, const Component&, const CloneMap&)> copy;
+  };
+  std::string name;
+  std::type_index type = typeid(void);
+  std::function<std::unique_ptr<Component>()> create;
+  std::vector<Field> fields;
+
+  const Field* FindField(const std::string& n) const {
+    for (auto& f : fields)
+      if (f.name == n) return &f;
+    return nullptr;
+  }
+};
+
+class ComponentRegistry {
+ public:
+  static ComponentRegistry& Global();
+  void Add(ComponentType type);
+  const ComponentType* Find(const std::string& name) const;
+  const ComponentType* Find(std::type_index type) const;
+  std::vector<std::string> Names() const;
+
+ private:
+  std::map<std::string, ComponentType> byName_;
+  std::map<std::type_index, std::string> byType_;
+};
+
+/// The builder handed to a type's registration: f("name", &Type::member).
+template <class T>
+class FieldList {
+ public:
+  explicit FieldList(ComponentType& type) : type_(type) {}
+  template <class M, class B>
+  FieldList& operator()(const char* name, M B::*member) {
+    static_assert(std::is_base_of_v<B, T>);
+    type_.fields.push_back(ComponentType::Field{
+        name,
+        [member](const json& v, Component& c, LoadContext& ctx, const std::string& path) {
+          Codec<M>::Read(v, static_cast<T&>(c).*member, ctx, path);
+        },
+        [member](Component& dst, const Component& src, const CloneMap& map) {
+          M& d = static_cast<T&>(dst).*member;
+          const M& s = static_cast<const T&>(src).*member;
+          if constexpr (requires { Codec<M>::Copy(d, s, map); }) Codec<M>::Copy(d, s, map);
+          else d = s;
+        }});
+    return *this;
+  }
+
+ private:
+  ComponentType& type_;
+};
+
+template <class T>
+struct Registration {
+  template <class Describe>
+  Registration(const char* name, Describe describe) {
+    ComponentType type;
+    type.name = name;
+    type.type = typeid(T);
+    type.create = [] { return std::make_unique<T>(); };
+    FieldList<T> fields(type);
+    describe(fields);
+    ComponentRegistry::Global().Add(std::move(type));
+  }
+};
+
+}  // namespace eng
+
+/// Registers a component type under its C++ name; the body lists its fields
+/// with `f("field", &Type::field);`.
+#define ENG_COMPONENT(Type, ...)                                                  \
+  static const ::eng::Registration<Type> Type##Registration_(#Type, [](auto& f) { \
+    (void)f;                                                                      \
+    __VA_ARGS__                                                                   \
+  })

@@ -1,0 +1,43 @@
+#pragma once
+// The run's trace: one JSON object per line for each notable moment (events
+// raised, values stored, preference writes, ad and analytics calls, logs).
+// Lines carry the frame number and the game time, so the same input gives the
+// same trace byte for byte.
+//
+//   {"frame":2,"time":0.033333,"kind":"event","name":"OnLevelStartLoading","payload":1}
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace eng {
+
+class Trace {
+ public:
+  /// Writes to `out` (not owned); null turns file output off.
+  void SetOutput(std::FILE* out) { out_ = out; }
+  /// Keeps lines in memory too (tests read them back).
+  void SetCapture(bool on) { capture_ = on; }
+  bool Enabled() const { return out_ != nullptr || capture_; }
+
+  /// Records one moment; `fields` are merged after frame, time and kind.
+  void Write(const std::string& kind, nlohmann::json fields);
+  void Event(const std::string& name) { Write("event", {{"name", name}}); }
+  template <class P>
+  void Event(const std::string& name, const P& payload) {
+    Write("event", {{"name", name}, {"payload", payload}});
+  }
+
+  const std::vector<std::string>& lines() const { return lines_; }
+  void ClearCaptured() { lines_.clear(); }
+  void Flush();
+
+ private:
+  std::FILE* out_ = nullptr;
+  bool capture_ = false;
+  std::vector<std::string> lines_;
+};
+
+}  // namespace eng
