@@ -23,6 +23,7 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Prefs.h"
+#include "engine/Random.h"
 #include "engine/Routine.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
@@ -55,6 +56,7 @@ class Engine {
   Input input;
   Trace trace;
   Routines routines;
+  Random random;
   SceneManager scenes;
   Prefs& prefs() { return *prefs_; }
   PhysicsWorld& physics() { return *physics_; }

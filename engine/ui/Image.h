@@ -5,22 +5,18 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/Component.h"
+#include "engine/ui/Graphic.h"
 
 namespace eng {
 
-class Image : public Component {
+class Image : public Graphic {
  public:
-  bool Ticks() const override { return false; }
-
   enum class FillMethod { Horizontal = 0, Vertical = 1, Radial360 = 4 };
 
   std::string sprite;             ///< name of a sprite the renderer knows ("" = plain rectangle)
-  glm::vec4 color{1.0f};          ///< tint, with alpha
   bool filled = false;            ///< draw only `fillAmount` of the sprite
   FillMethod fillMethod = FillMethod::Horizontal;
   float fillAmount = 1.0f;        ///< 0..1
-  bool raycastTarget = true;      ///< receives pointer events
 };
 
 }  // namespace eng
