@@ -1,0 +1,216 @@
+#include "app/RunnerApp.h"
+
+#include <SDL.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Registry.h"
+#include "persistence/SLS.h"
+
+namespace {
+
+bool ParseInt(const std::string& text, long long min, long long max, long long& out) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  long long v = std::strtoll(text.c_str(), &end, 10);
+  if (*end != '\0' || errno == ERANGE || v < min || v > max) return false;
+  out = v;
+  return true;
+}
+
+}  // namespace
+
+std::string UsageText() {
+  return "usage: runner [options]\n"
+         "       runner prefs dump | get KEY | set KEY VALUE | reset [--save-dir DIR]\n"
+         "\n"
+         "options:\n"
+         "  --headless          run without a window, with fixed 1/60 s frames\n"
+         "  --frames N          stop after N frames\n"
+         "  --save-dir DIR      keep saved progress in DIR instead of the player's data folder\n"
+         "  --ads MODE          advertisement behaviour: fill, nofill, rewarded-fail,\n"
+         "                      rewarded-notready, double-callback (default fill)\n"
+         "  --level N           start at stored level N (N >= 1), as the QA console would\n"
+         "  --trace FILE        write the run's trace (JSON lines) to FILE, - for standard output\n"
+         "  --input FILE        play scripted pointer input: 'FRAME down|move|up X Y' lines\n"
+         "                      in 720x1280 design pixels, origin top left\n"
+         "  --screenshot FILE   write a PNG of the last frame\n"
+         "  --assets DIR        use the game's assets from DIR\n"
+         "  --help, --version\n";
+}
+
+bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
+  out = CommandLine{};
+  RunnerOptions& o = out.options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& into) {
+      if (i + 1 >= args.size()) {
+        error = a + " needs a value";
+        return false;
+      }
+      into = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--help" || a == "-h") {
+      out.kind = CommandLine::Kind::Help;
+    } else if (a == "--version") {
+      out.kind = CommandLine::Kind::Version;
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--frames") {
+      long long n = 0;
+      if (!value(v)) return false;
+      if (!ParseInt(v, 0, INT64_MAX, n)) {
+        error = "--frames needs a whole number of frames, not \"" + v + "\"";
+        return false;
+      }
+      o.frames = n;
+    } else if (a == "--save-dir") {
+      if (!value(o.saveDir)) return false;
+      if (o.saveDir.empty()) {
+        error = "--save-dir needs a folder";
+        return false;
+      }
+    } else if (a == "--assets") {
+      if (!value(o.assetsDir)) return false;
+    } else if (a == "--ads") {
+      if (!value(v)) return false;
+      if (!PublisherKit::ParseMode(v, o.ads)) {
+        error = "--ads: unknown mode \"" + v + "\" (fill, nofill, rewarded-fail, rewarded-notready, double-callback)";
+        return false;
+      }
+    } else if (a == "--level") {
+      long long n = 0;
+      if (!value(v)) return false;
+      if (!ParseInt(v, 1, INT32_MAX, n)) {
+        error = "--level needs a level number of at least 1, not \"" + v + "\"";
+        return false;
+      }
+      o.level = static_cast<int>(n);
+    } else if (a == "--trace") {
+      if (!value(o.tracePath)) return false;
+    } else if (a == "--input") {
+      if (!value(o.inputPath)) return false;
+    } else if (a == "--screenshot") {
+      if (!value(o.screenshotPath)) return false;
+    } else if (a == "prefs" && out.kind == CommandLine::Kind::Run && out.prefsArgs.empty()) {
+      out.kind = CommandLine::Kind::Prefs;
+      // The subcommand's words: everything up to the next option.
+      while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) out.prefsArgs.push_back(args[++i]);
+    } else {
+      error = "unknown option \"" + a + "\"";
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string DefaultSaveDir() {
+  char* path = SDL_GetPrefPath("RunnerStudio", "Runner");
+  if (!path) return ".";
+  std::string dir = path;
+  SDL_free(path);
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  return dir;
+}
+
+std::string DefaultAssetsDir() {
+  if (char* base = SDL_GetBasePath()) {
+    std::string beside = std::string(base) + "assets";
+    SDL_free(base);
+    if (std::filesystem::exists(beside + "/build.json")) return beside;
+  }
+  return std::string(RUNNER_SOURCE_DIR) + "/assets";
+}
+
+std::vector<std::string> ReadBuildList(const std::string& assetsDir) {
+  const std::string file = assetsDir + "/build.json";
+  std::ifstream in(file);
+  if (!in) throw eng::AssetError("build.json", "", "cannot open " + file);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  nlohmann::json doc = nlohmann::json::parse(ss.str(), nullptr, false);
+  if (doc.is_discarded() || !doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array())
+    throw eng::AssetError("build.json", "/scenes", "expected {\"scenes\": [\"scenes/Boot.json\", ...]}");
+  std::vector<std::string> scenes;
+  for (std::size_t i = 0; i < doc["scenes"].size(); ++i) {
+    const auto& s = doc["scenes"][i];
+    if (!s.is_string()) throw eng::AssetError("build.json", "/scenes/" + std::to_string(i), "expected a file name");
+    scenes.push_back(s.get<std::string>());
+  }
+  if (scenes.empty()) throw eng::AssetError("build.json", "/scenes", "the build needs a boot scene");
+  return scenes;
+}
+
+int RunGame(RunnerOptions o) {
+  if (o.saveDir.empty()) o.saveDir = DefaultSaveDir();
+  if (o.assetsDir.empty()) o.assetsDir = DefaultAssetsDir();
+  std::error_code ec;
+  std::filesystem::create_directories(o.saveDir, ec);
+  if (ec) {
+    std::cerr << "runner: cannot use the save folder " << o.saveDir << ": " << ec.message() << "\n";
+    return 1;
+  }
+
+  eng::EngineConfig cfg;
+  cfg.assetsDir = o.assetsDir;
+  cfg.saveDir = o.saveDir;
+  std::vector<eng::ScriptedPointer> script;
+  try {
+    cfg.buildScenes = ReadBuildList(o.assetsDir);
+    if (!o.inputPath.empty()) script = eng::ReadInputScript(o.inputPath);
+  } catch (const std::exception& e) {
+    std::cerr << "runner: " << e.what() << "\n";
+    return 1;
+  }
+
+  std::FILE* traceFile = nullptr;
+  if (o.tracePath == "-") {
+    traceFile = stdout;
+  } else if (!o.tracePath.empty()) {
+    traceFile = std::fopen(o.tracePath.c_str(), "w");
+    if (!traceFile) {
+      std::cerr << "runner: cannot write the trace to " << o.tracePath << "\n";
+      return 1;
+    }
+  }
+
+  int status = 0;
+  {
+    PublisherKit::Configure(o.ads, o.saveDir);
+    eng::Engine engine(cfg);
+    engine.trace.SetOutput(traceFile);
+    engine.input.SetScript(std::move(script));
+    try {
+      engine.Boot();
+    } catch (const eng::AssetError& e) {
+      std::cerr << "runner: " << e.what() << "\n";
+      status = 1;
+    }
+    if (status == 0) {
+      if (o.level > 0) SLS::Data().Game.Level.SetValue(o.level);
+      if (o.headless) {
+        for (std::int64_t frame = 0; (o.frames < 0 || frame < o.frames) && !engine.quitRequested(); ++frame)
+          engine.Frame(1.0f / 60.0f);
+      } else {
+        std::cerr << "runner: this build has no window yet; use --headless\n";
+        status = 1;
+      }
+      engine.ApplicationQuit();
+    }
+    engine.trace.Flush();
+  }
+  if (traceFile && traceFile != stdout) std::fclose(traceFile);
+  return status;
+}

@@ -1,1 +1,33 @@
-int main() { return 0; }
+// runner: the game, its headless harness and its preferences tool.
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/PrefsCommand.h"
+#include "app/RunnerApp.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  CommandLine cmd;
+  std::string error;
+  if (!ParseCommandLine(args, cmd, error)) {
+    std::cerr << "runner: " << error << "\n(see runner --help)\n";
+    return 2;
+  }
+  switch (cmd.kind) {
+    case CommandLine::Kind::Help:
+      std::cout << UsageText();
+      return 0;
+    case CommandLine::Kind::Version:
+      std::cout << "runner " << RUNNER_VERSION << "\n";
+      return 0;
+    case CommandLine::Kind::Prefs: {
+      std::string dir = cmd.options.saveDir.empty() ? DefaultSaveDir() : cmd.options.saveDir;
+      return RunPrefsCommand(cmd.prefsArgs, dir, std::cout, std::cerr);
+    }
+    case CommandLine::Kind::Run:
+      break;
+  }
+  return RunGame(cmd.options);
+}

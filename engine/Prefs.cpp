@@ -26,6 +26,7 @@ Prefs::Prefs(Disk& disk, std::string folder, Trace* trace)
 void Prefs::Open() {
   values_.clear();
   dirty_ = false;
+  blocked_ = false;
   setAside_.clear();
   std::string text;
   if (!disk_.Read(path_, text)) return;
@@ -63,6 +64,7 @@ void Prefs::Open() {
     LogError("Preferences " + path_ + " could not be read (" + problem +
              ") nor moved aside; starting from defaults without saving over it.");
     setAside_ = path_;
+    blocked_ = true;
   }
 }
 
@@ -132,6 +134,7 @@ json Prefs::ToJson() const {
 
 bool Prefs::Flush() {
   if (!dirty_) return true;
+  if (blocked_) return false;
   disk_.MakeDirs(folder_);
   if (!disk_.WriteAtomic(path_, ToJson().dump(1) + "\n")) {
     LogError("Could not write preferences to " + path_ + "; will try again.");

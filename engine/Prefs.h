@@ -61,6 +61,7 @@ class Prefs {
   Trace* trace_;
   std::map<std::string, Value> values_;
   bool dirty_ = false;
+  bool blocked_ = false;  // an unreadable file could not be moved aside: never write over it
 };
 
 }  // namespace eng

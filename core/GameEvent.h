@@ -1,0 +1,75 @@
+#pragma once
+// The game controller's callbacks. Every raise is recorded in the run's trace
+// (kind "event", with its name and payload).
+//
+// GameCallback: any part may subscribe, unsubscribe and raise it.
+// LifecycleEvent: any part may subscribe and unsubscribe; only its owner raises it.
+
+#include <string>
+#include <utility>
+
+#include <glm/glm.hpp>
+#include <nlohmann/json.hpp>
+
+#include "core/PowerType.h"
+#include "engine/Event.h"
+
+namespace game_event_detail {
+void TraceRaise(const char* name);
+void TraceRaise(const char* name, nlohmann::json payload);
+
+inline nlohmann::json Payload(int v) { return v; }
+inline nlohmann::json Payload(bool v) { return v; }
+nlohmann::json Payload(float v);
+inline nlohmann::json Payload(PowerType v) { return PowerTypeName(v); }
+nlohmann::json Payload(const glm::vec4& c);
+}  // namespace game_event_detail
+
+template <class... Args>
+class GameCallback {
+ public:
+  explicit GameCallback(const char* name) : name_(name) {}
+
+  template <auto Method, class T>
+  void Add(T* obj) {
+    event_.template Add<Method>(obj);
+  }
+  template <auto Method, class T>
+  void Remove(T* obj) {
+    event_.template Remove<Method>(obj);
+  }
+  eng::Connection Add(std::function<void(Args...)> fn, const void* owner = nullptr) {
+    return event_.Add(std::move(fn), owner);
+  }
+  void Remove(eng::Connection id) { event_.Remove(id); }
+  void RemoveAll(const void* owner) { event_.RemoveAll(owner); }
+  std::size_t Count() const { return event_.Count(); }
+  const char* name() const { return name_; }
+
+  void Raise(Args... args) {
+    if constexpr (sizeof...(Args) == 0) game_event_detail::TraceRaise(name_);
+    else game_event_detail::TraceRaise(name_, game_event_detail::Payload(args...));
+    event_.Raise(args...);
+  }
+
+ private:
+  const char* name_;
+  eng::Event<Args...> event_;
+};
+
+template <class Owner, class... Args>
+class LifecycleEvent : private GameCallback<Args...> {
+  using Base = GameCallback<Args...>;
+
+ public:
+  using Base::Add;
+  using Base::Count;
+  using Base::name;
+  using Base::Remove;
+  using Base::RemoveAll;
+  explicit LifecycleEvent(const char* name) : Base(name) {}
+
+ private:
+  friend Owner;
+  using Base::Raise;
+};

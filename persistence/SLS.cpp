@@ -1,0 +1,7 @@
+#include "persistence/SLS.h"
+
+#include "persistence/SaveLoadSystem.h"
+
+SaveLoadData& SLS::Data() { return *SaveLoadSystem::Instance()->Data(); }
+
+void SLS::Save() { SaveLoadSystem::Instance()->SaveData(); }

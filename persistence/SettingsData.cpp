@@ -1,0 +1,6 @@
+#include "persistence/SettingsData.h"
+
+SettingsData::SettingsData() {
+  SoundEnabled.SetTraceName("Settings.SoundEnabled");
+  VibrationEnabled.SetTraceName("Settings.VibrationEnabled");
+}

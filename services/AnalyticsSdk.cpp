@@ -1,0 +1,5 @@
+#include "services/AnalyticsSdk.h"
+
+#include "services/PublisherKit.h"
+
+void AnalyticsSdk::Initialize() { PublisherKit::Record("AnalyticsSdk.Initialize", nlohmann::json::array()); }

@@ -1,0 +1,8 @@
+#include "services/NimboAnalytics.h"
+
+#include "services/PublisherKit.h"
+
+void NimboAnalytics::NewProgressionEvent(const std::string& typeEvent, const std::string& level,
+                                         const std::string& subLevel, int score) {
+  PublisherKit::Record("NimboAnalytics.NewProgressionEvent", {typeEvent, level, subLevel, score});
+}

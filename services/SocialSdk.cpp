@@ -1,0 +1,24 @@
+#include "services/SocialSdk.h"
+
+#include "services/PublisherKit.h"
+
+namespace {
+bool g_initialized = false;
+}
+
+bool SocialSdk::IsInitialized() {
+  PublisherKit::Record("SocialSdk.IsInitialized", {g_initialized});
+  return g_initialized;
+}
+
+void SocialSdk::Init(std::function<void()> onInitialized) {
+  PublisherKit::Record("SocialSdk.Init", nlohmann::json::array());
+  PublisherKit::After(0, [onInitialized] {
+    g_initialized = true;
+    if (onInitialized) onInitialized();
+  });
+}
+
+void SocialSdk::ActivateApp() { PublisherKit::Record("SocialSdk.ActivateApp", nlohmann::json::array()); }
+
+void SocialSdk::Reset() { g_initialized = false; }
