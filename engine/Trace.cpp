@@ -6,7 +6,7 @@
 
 namespace eng {
 
-void Trace::Write(const std::string& kind, nlohmann::json fields) {
+void Trace::Write(const std::string& kind, nlohmann::ordered_json fields) {
   if (!Enabled()) return;
   nlohmann::ordered_json line;
   if (Engine::HasCurrent()) {

@@ -23,7 +23,7 @@ class Trace {
   bool Enabled() const { return out_ != nullptr || capture_; }
 
   /// Records one moment; `fields` are merged after frame, time and kind.
-  void Write(const std::string& kind, nlohmann::json fields);
+  void Write(const std::string& kind, nlohmann::ordered_json fields);
   void Event(const std::string& name) { Write("event", {{"name", name}}); }
   template <class P>
   void Event(const std::string& name, const P& payload) {

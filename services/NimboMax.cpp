@@ -7,9 +7,11 @@ namespace {
 // Reports an outcome the way the configured kit does (twice when it is faulty).
 void Report(double after, NimboMax::Completion completion, std::string status, std::string arg, int argInt) {
   PublisherKit::After(after, [completion, status, arg, argInt] {
-    PublisherKit::Record("NimboMax.Completion", {status, arg, argInt});
-    if (completion) completion(status, arg, argInt);
-    if (PublisherKit::mode() == AdsMode::DoubleCallback && completion) completion(status, arg, argInt);
+    const int times = PublisherKit::mode() == AdsMode::DoubleCallback ? 2 : 1;
+    for (int i = 0; i < times; ++i) {
+      PublisherKit::Record("NimboMax.Completion", {status, arg, argInt});
+      if (completion) completion(status, arg, argInt);
+    }
   });
 }
 
