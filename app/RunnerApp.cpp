@@ -104,10 +104,10 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
       if (!value(o.inputPath)) return false;
     } else if (a == "--screenshot") {
       if (!value(o.screenshotPath)) return false;
-    } else if (a == "prefs" && out.kind == CommandLine::Kind::Run && out.prefsArgs.empty()) {
+    } else if (a == "prefs" && out.kind == CommandLine::Kind::Run) {
       out.kind = CommandLine::Kind::Prefs;
-      // The subcommand's words: everything up to the next option.
-      while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) out.prefsArgs.push_back(args[++i]);
+    } else if (out.kind == CommandLine::Kind::Prefs && a.rfind("--", 0) != 0) {
+      out.prefsArgs.push_back(a);  // the subcommand's words, wherever the options stand
     } else {
       error = "unknown option \"" + a + "\"";
       return false;
