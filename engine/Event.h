@@ -49,9 +49,12 @@ class Event {
   void RemoveAll(const void* owner) {
     for (auto& e : entries_)
       if (e.fn && e.owner == owner) Kill(e);
+    CompactIfIdle();
   }
   void Clear() {
-    for (auto& e : entries_) Kill(e);
+    for (auto& e : entries_)
+      if (e.fn) Kill(e);
+    CompactIfIdle();
   }
 
   void Raise(Args... args) {
@@ -86,13 +89,17 @@ class Event {
     for (auto& e : entries_)
       if (e.fn && pred(e)) {
         Kill(e);
-        return;
+        break;
       }
+    CompactIfIdle();
   }
+  // Marks an entry dead; the list shrinks once no raise is walking it.
   void Kill(Entry& e) {
     e.fn = nullptr;
     ++dead_;
-    if (raising_ == 0) Compact();
+  }
+  void CompactIfIdle() {
+    if (raising_ == 0 && dead_ > 0) Compact();
   }
   void Compact() {
     std::vector<Entry> kept;
