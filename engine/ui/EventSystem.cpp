@@ -84,7 +84,8 @@ void EventSystem::Update() {
     if (pressing_) Release(pos);
     Press(pos);
   }
-  if (pressing_ && in.GetMouseButton()) Move(pos);
+  // A release frame may have moved too: that movement is dragged first.
+  if (pressing_ && (in.GetMouseButton() || in.GetMouseButtonUp())) Move(pos);
   if (pressing_ && in.GetMouseButtonUp()) Release(pos);
 }
 

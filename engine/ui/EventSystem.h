@@ -17,7 +17,8 @@
 //                   went down, to the drag handler above the pressed object; if
 //                   that is not the object that took the down, the press is
 //                   cancelled there (it gets its pointer up now and no click)
-//   drag            every frame the pointer moves while dragging; `delta` is the
+//   drag            every frame the pointer moves while dragging (the release
+//                   frame's movement too, before the up); `delta` is the
 //                   movement in screen pixels since the previous drag event (the
 //                   first one: since the press), so the deltas add up to the path
 //   pointer up      on release, to the object that took the down

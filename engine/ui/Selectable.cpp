@@ -34,6 +34,11 @@ void Selectable::Awake() {
   if (Graphic* g = targetGraphic.get()) g->tintSource_ = this;
 }
 
+void Selectable::SetTargetGraphic(Graphic* g) {
+  targetGraphic = g;
+  if (g) g->tintSource_ = this;
+}
+
 void Selectable::OnDisable() {
   Release();
 }

@@ -31,6 +31,10 @@ class Selectable : public Component, public IPointerDownHandler, public IPointer
   glm::vec4 disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
   float pressedScale = 1.0f;  ///< scale while held down; 1 = no punch
 
+  /// Sets the graphic to tint (setting the field works too when the graphic is
+  /// on this object or below it; this works anywhere).
+  void SetTargetGraphic(Graphic* g);
+
   bool IsInteractable() const;
   bool isPressed() const { return pressed_; }
   State currentState() const;
