@@ -78,7 +78,9 @@ TEST_F(EventSystemTest, HitTestPicksTheTopmostGraphicThatMayBeHit) {
       {"inactive object", [](eng::Image&, eng::Image& b) { b.gameObject().SetActive(false); }, "A"},
       {"disabled graphic", [](eng::Image&, eng::Image& b) { b.SetEnabled(false); }, "A"},
       {"group lets rays through",
-       [](eng::Image&, eng::Image& b) { b.gameObject().AddComponent<eng::CanvasGroup>()->blocksRaycasts = false; },
+       [](eng::Image&, eng::Image& b) {
+         b.gameObject().AddComponent<eng::CanvasGroup>()->blocksRaycasts = false;
+       },
        "A"},
       {"neither hittable",
        [](eng::Image& a, eng::Image& b) {
@@ -119,18 +121,19 @@ TEST_F(EventSystemTest, ScriptedDragDeliversDownDragsUpAndClickInOrder) {
   input().SetScreenSize(450, 800);
   Record(&uitest::MakeImage(canvas, "Surface", {0, 0}, {720, 1280})->gameObject());
   // Design pixels, origin top left; the screen is 0.625 of the design.
-  input().SetScript(eng::ParseInputScript(
-      "1 down 360 640\n"
-      "2 move 360 636   # 2.5 screen pixels: below the drag threshold\n"
-      "3 move 360 600\n"
-      "4 move 380 560\n"
-      "5 move 380 560   # no movement, no drag event\n"
-      "6 up 380 560\n",
-      "drag.txt"));
+  input().SetScript(
+      eng::ParseInputScript("1 down 360 640\n"
+                            "2 move 360 636   # 2.5 screen pixels: below the drag threshold\n"
+                            "3 move 360 600\n"
+                            "4 move 380 560\n"
+                            "5 move 380 560   # no movement, no drag event\n"
+                            "6 up 380 560\n",
+                            "drag.txt"));
   world.Frames(7);
-  EXPECT_EQ(log, (std::vector<std::string>{"Surface.down 225,400", "Surface.begin 0,25", "Surface.drag 0,25",
-                                           "Surface.drag 12.5,25", "Surface.up 237.5,450", "Surface.click",
-                                           "Surface.end"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"Surface.down 225,400", "Surface.begin 0,25",
+                                      "Surface.drag 0,25", "Surface.drag 12.5,25",
+                                      "Surface.up 237.5,450", "Surface.click", "Surface.end"}));
   auto ui = world.TraceOf("ui");
   ASSERT_EQ(ui.size(), 5u);
   EXPECT_EQ(ui[0]["event"], "down");
@@ -141,10 +144,12 @@ TEST_F(EventSystemTest, ScriptedDragDeliversDownDragsUpAndClickInOrder) {
 TEST_F(EventSystemTest, EventsGoUpToTheFirstHandlerAndClickNeedsReleaseOnIt) {
   auto* button = uitest::MakeImage(canvas, "Button", {100, 100}, {200, 100});
   Record(&button->gameObject());
-  auto* icon = uitest::MakeImage(&button->gameObject(), "Icon", {10, 10}, {50, 50});  // no handler of its own
+  auto* icon = uitest::MakeImage(&button->gameObject(), "Icon", {10, 10},
+                                 {50, 50});  // no handler of its own
   (void)icon;
   Tap({120, 120});  // on the icon
-  EXPECT_EQ(log, (std::vector<std::string>{"Button.down 120,120", "Button.up 120,120", "Button.click"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"Button.down 120,120", "Button.up 120,120", "Button.click"}));
   log.clear();
   // Down on it, released elsewhere: the up still goes to it, but no click
   // (the move on the release frame is dragged first).
@@ -152,14 +157,16 @@ TEST_F(EventSystemTest, EventsGoUpToTheFirstHandlerAndClickNeedsReleaseOnIt) {
   world.Frames(1);
   Touch(eng::PointerEvent::Type::Up, {600, 600});
   world.Frames(1);
-  EXPECT_EQ(log, (std::vector<std::string>{"Button.down 150,150", "Button.begin 450,450", "Button.drag 450,450",
-                                           "Button.up 600,600", "Button.end"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"Button.down 150,150", "Button.begin 450,450",
+                                      "Button.drag 450,450", "Button.up 600,600", "Button.end"}));
   log.clear();
   // Down and up within one frame is a click too.
   Touch(eng::PointerEvent::Type::Down, {150, 150});
   Touch(eng::PointerEvent::Type::Up, {150, 150});
   world.Frames(1);
-  EXPECT_EQ(log, (std::vector<std::string>{"Button.down 150,150", "Button.up 150,150", "Button.click"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"Button.down 150,150", "Button.up 150,150", "Button.click"}));
 }
 
 TEST_F(EventSystemTest, DragTakenByAParentCancelsTheButtonPress) {
@@ -179,8 +186,8 @@ TEST_F(EventSystemTest, DragTakenByAParentCancelsTheButtonPress) {
   Touch(eng::PointerEvent::Type::Up, {150, 150});
   world.Frames(1);
   EXPECT_EQ(clicks, 0);
-  EXPECT_EQ(log, (std::vector<std::string>{"Surface.begin 0,30", "Surface.drag 0,30", "Surface.drag 0,-30",
-                                           "Surface.end"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"Surface.begin 0,30", "Surface.drag 0,30",
+                                           "Surface.drag 0,-30", "Surface.end"}));
 }
 
 TEST_F(EventSystemTest, ButtonClicksOnlyWhenInteractable) {
@@ -193,7 +200,8 @@ TEST_F(EventSystemTest, ButtonClicksOnlyWhenInteractable) {
       {"not interactable", [](eng::Button& b) { b.interactable = false; }, 0},
       {"group not interactable",
        [](eng::Button& b) {
-         b.transform().parent()->gameObject().AddComponent<eng::CanvasGroup>()->interactable = false;
+         b.transform().parent()->gameObject().AddComponent<eng::CanvasGroup>()->interactable =
+             false;
        },
        0},
       {"disabled button", [](eng::Button& b) { b.SetEnabled(false); }, 0},
@@ -273,7 +281,9 @@ TEST_F(EventSystemTest, PointerOverUi) {
 }
 
 TEST_F(EventSystemTest, UiTreeFromASceneFile) {
-  world.WriteAsset("prefabs/Menu.json", R"({"object": {"name": "Menu", "components": [{"type": "Canvas", "sortingOrder": 3}],
+  world.WriteAsset(
+      "prefabs/Menu.json",
+      R"({"object": {"name": "Menu", "components": [{"type": "Canvas", "sortingOrder": 3}],
     "children": [
       {"name": "Play", "id": "play", "components": [
         {"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "sizeDelta": [300, 120]},

@@ -20,10 +20,10 @@ TEST(CanvasTest, ReferenceWidthFillsTheScreenWidth) {
     float scale;
     float height;  // canvas height in reference pixels
   } cases[] = {
-      {{720, 1280}, 1.0f, 1280.0f},    // the reference itself
-      {{450, 800}, 0.625f, 1280.0f},   // same shape, smaller
-      {{1080, 2340}, 1.5f, 1560.0f},   // taller phone: more height
-      {{900, 1280}, 1.25f, 1024.0f},   // wider than 9:16: less height
+      {{720, 1280}, 1.0f, 1280.0f},   // the reference itself
+      {{450, 800}, 0.625f, 1280.0f},  // same shape, smaller
+      {{1080, 2340}, 1.5f, 1560.0f},  // taller phone: more height
+      {{900, 1280}, 1.25f, 1024.0f},  // wider than 9:16: less height
   };
   for (const Case& c : cases) {
     const std::string what = std::to_string(c.screen.x) + "x" + std::to_string(c.screen.y);
@@ -40,15 +40,54 @@ TEST(RectTransformTest, LayoutFromAnchorsPivotPositionAndSize) {
     glm::vec2 anchorMin, anchorMax, pivot, position, sizeDelta;
     glm::vec2 min, max;
   } cases[] = {
-      {"centred point", screen, {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {100, 50}, {310, 615}, {410, 665}},
-      {"top left corner", screen, {0, 1}, {0, 1}, {0, 1}, {20, -30}, {100, 50}, {20, 1200}, {120, 1250}},
-      {"pivot bottom right", screen, {1, 0}, {1, 0}, {1, 0}, {-10, 10}, {50, 50}, {660, 10}, {710, 60}},
+      {"centred point",
+       screen,
+       {.5f, .5f},
+       {.5f, .5f},
+       {.5f, .5f},
+       {0, 0},
+       {100, 50},
+       {310, 615},
+       {410, 665}},
+      {"top left corner",
+       screen,
+       {0, 1},
+       {0, 1},
+       {0, 1},
+       {20, -30},
+       {100, 50},
+       {20, 1200},
+       {120, 1250}},
+      {"pivot bottom right",
+       screen,
+       {1, 0},
+       {1, 0},
+       {1, 0},
+       {-10, 10},
+       {50, 50},
+       {660, 10},
+       {710, 60}},
       {"stretched fill", screen, {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {0, 0}, {0, 0}, {720, 1280}},
-      {"stretched inset", screen, {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {-40, -40}, {20, 20}, {700, 1260}},
+      {"stretched inset",
+       screen,
+       {0, 0},
+       {1, 1},
+       {.5f, .5f},
+       {0, 0},
+       {-40, -40},
+       {20, 20},
+       {700, 1260}},
       {"stretched moved", screen, {0, 0}, {1, 1}, {0, 0}, {15, 5}, {0, 0}, {15, 5}, {735, 1285}},
       {"top bar", screen, {0, 1}, {1, 1}, {.5f, 1}, {0, -10}, {-20, 60}, {10, 1210}, {710, 1270}},
-      {"offset parent, partial stretch", {{100, 200}, {300, 400}}, {.25f, .5f}, {.75f, .5f}, {.5f, .5f}, {5, 0},
-       {0, 20}, {155, 290}, {255, 310}},
+      {"offset parent, partial stretch",
+       {{100, 200}, {300, 400}},
+       {.25f, .5f},
+       {.75f, .5f},
+       {.5f, .5f},
+       {5, 0},
+       {0, 20},
+       {155, 290},
+       {255, 310}},
   };
   for (const Case& c : cases) {
     eng::RectTransform rt;
@@ -83,9 +122,18 @@ TEST_F(UiTreeTest, NestedRectanglesOnCanvasAndScreen) {
     glm::ivec2 screen;
     Rect panelCanvas, childCanvas, childScreen;
   } cases[] = {
-      {{720, 1280}, {{520, 1180}, {720, 1280}}, {{530, 1190}, {710, 1270}}, {{530, 1190}, {710, 1270}}},
-      {{450, 800}, {{520, 1180}, {720, 1280}}, {{530, 1190}, {710, 1270}}, {{331.25f, 743.75f}, {443.75f, 793.75f}}},
-      {{720, 1440}, {{520, 1340}, {720, 1440}}, {{530, 1350}, {710, 1430}}, {{530, 1350}, {710, 1430}}},
+      {{720, 1280},
+       {{520, 1180}, {720, 1280}},
+       {{530, 1190}, {710, 1270}},
+       {{530, 1190}, {710, 1270}}},
+      {{450, 800},
+       {{520, 1180}, {720, 1280}},
+       {{530, 1190}, {710, 1270}},
+       {{331.25f, 743.75f}, {443.75f, 793.75f}}},
+      {{720, 1440},
+       {{520, 1340}, {720, 1440}},
+       {{530, 1350}, {710, 1430}},
+       {{530, 1350}, {710, 1430}}},
   };
   for (const Case& c : cases) {
     world.engine().input.SetScreenSize(c.screen.x, c.screen.y);
@@ -114,7 +162,8 @@ TEST_F(UiTreeTest, AnchoredPositionForAScreenPointPutsThePivotThere) {
   auto* parent = uitest::MakeRect(canvas, "Parent", {100, 300}, {400, 400});
   auto* flyer = uitest::MakeRect(&parent->gameObject(), "Flyer", {0, 0}, {40, 40});
   flyer->anchorMin = flyer->anchorMax = flyer->pivot = {.5f, .5f};
-  EXPECT_EQ(flyer->AnchoredPositionAt({187.5f, 312.5f}), glm::vec2(0, 0));  // the parent's centre on screen
+  EXPECT_EQ(flyer->AnchoredPositionAt({187.5f, 312.5f}),
+            glm::vec2(0, 0));  // the parent's centre on screen
   for (glm::vec2 p : {glm::vec2(0, 0), glm::vec2(10, 700), glm::vec2(449, 12)}) {
     flyer->anchoredPosition = flyer->AnchoredPositionAt(p);
     const glm::vec2 c = flyer->screenRect().center();

@@ -19,7 +19,8 @@ inline eng::GameObject* MakeCanvas(const std::string& name = "Canvas", int sorti
 
 /// A child with a RectTransform: point anchors at the parent's bottom left,
 /// pivot bottom left, so `min` and `size` are its rectangle inside the parent.
-inline eng::RectTransform* MakeRect(eng::GameObject* parent, const std::string& name, glm::vec2 min, glm::vec2 size) {
+inline eng::RectTransform* MakeRect(eng::GameObject* parent, const std::string& name, glm::vec2 min,
+                                    glm::vec2 size) {
   eng::GameObject* go = eng::GameObject::Create(name);
   go->transform().SetParent(&parent->transform(), false);
   auto* rt = go->AddComponent<eng::RectTransform>();
@@ -29,7 +30,8 @@ inline eng::RectTransform* MakeRect(eng::GameObject* parent, const std::string& 
   return rt;
 }
 
-inline eng::Image* MakeImage(eng::GameObject* parent, const std::string& name, glm::vec2 min, glm::vec2 size) {
+inline eng::Image* MakeImage(eng::GameObject* parent, const std::string& name, glm::vec2 min,
+                             glm::vec2 size) {
   return MakeRect(parent, name, min, size)->gameObject().AddComponent<eng::Image>();
 }
 
