@@ -1,5 +1,6 @@
 #include "engine/Input.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -21,19 +22,29 @@ std::vector<ScriptedPointer> ParseInputScript(const std::string& text, const std
     if (!(words >> p.frame)) {
       std::string rest;
       if (std::istringstream(line) >> rest)
-        throw std::runtime_error(name + ":" + std::to_string(lineNo) + ": expected FRAME down|move|up X Y");
+        throw std::runtime_error(name + ":" + std::to_string(lineNo) +
+                                 ": expected FRAME down|move|up X Y");
       continue;  // blank or comment line
     }
     if (!(words >> kind >> p.design.x >> p.design.y))
-      throw std::runtime_error(name + ":" + std::to_string(lineNo) + ": expected FRAME down|move|up X Y");
+      throw std::runtime_error(name + ":" + std::to_string(lineNo) +
+                               ": expected FRAME down|move|up X Y");
     std::string extra;
-    if (words >> extra) throw std::runtime_error(name + ":" + std::to_string(lineNo) + ": unexpected \"" + extra + "\"");
-    if (kind == "down") p.type = PointerEvent::Type::Down;
-    else if (kind == "move") p.type = PointerEvent::Type::Move;
-    else if (kind == "up") p.type = PointerEvent::Type::Up;
-    else throw std::runtime_error(name + ":" + std::to_string(lineNo) + ": unknown event \"" + kind + "\"");
+    if (words >> extra)
+      throw std::runtime_error(name + ":" + std::to_string(lineNo) + ": unexpected \"" + extra +
+                               "\"");
+    if (kind == "down")
+      p.type = PointerEvent::Type::Down;
+    else if (kind == "move")
+      p.type = PointerEvent::Type::Move;
+    else if (kind == "up")
+      p.type = PointerEvent::Type::Up;
+    else
+      throw std::runtime_error(name + ":" + std::to_string(lineNo) + ": unknown event \"" + kind +
+                               "\"");
     if (p.frame < 0 || p.frame < lastFrame)
-      throw std::runtime_error(name + ":" + std::to_string(lineNo) + ": frames must not go backwards");
+      throw std::runtime_error(name + ":" + std::to_string(lineNo) +
+                               ": frames must not go backwards");
     lastFrame = p.frame;
     out.push_back(p);
   }
@@ -48,7 +59,9 @@ std::vector<ScriptedPointer> ReadInputScript(const std::string& path) {
   return ParseInputScript(ss.str(), path);
 }
 
-void Input::SetScreenSize(int width, int height) { screen_ = {width, height}; }
+void Input::SetScreenSize(int width, int height) {
+  screen_ = {width, height};
+}
 
 void Input::SetScript(std::vector<ScriptedPointer> script) {
   script_ = std::move(script);
@@ -67,25 +80,61 @@ void Input::BeginFrame(std::int64_t frame) {
   }
   down_ = up_ = false;
   for (const PointerEvent& e : queue_) {
+    if (e.touch) {
+      ApplyFinger(e);
+      continue;
+    }
     // While a finger is on the screen, the mouse does not move the pointer.
-    if (!e.touch && touching_) continue;
+    if (touching_ || !fingers_.empty()) continue;
     position_ = e.position;
     switch (e.type) {
       case PointerEvent::Type::Down:
         down_ = true;
         held_ = true;
-        touching_ = e.touch;
         break;
       case PointerEvent::Type::Up:
         if (held_) up_ = true;
         held_ = false;
-        touching_ = false;
         break;
       case PointerEvent::Type::Move:
         break;
     }
   }
   queue_.clear();
+}
+
+void Input::ApplyFinger(const PointerEvent& e) {
+  auto it = std::find(fingers_.begin(), fingers_.end(), e.finger);
+  switch (e.type) {
+    case PointerEvent::Type::Down:
+      if (it != fingers_.end()) {  // already down: a repeated event only moves it
+        if (touching_ && e.finger == primaryFinger_) position_ = e.position;
+        return;
+      }
+      fingers_.push_back(e.finger);
+      if (touching_) return;  // another finger is the primary pointer
+      // The first finger becomes the primary pointer; if the mouse was held,
+      // the finger takes the press over without a second "down".
+      if (!held_) down_ = true;
+      held_ = true;
+      touching_ = true;
+      primaryFinger_ = e.finger;
+      position_ = e.position;
+      break;
+    case PointerEvent::Type::Move:
+      if (touching_ && e.finger == primaryFinger_) position_ = e.position;
+      break;
+    case PointerEvent::Type::Up:
+      if (it == fingers_.end()) return;
+      fingers_.erase(it);
+      if (!touching_ || e.finger != primaryFinger_) return;
+      // Other fingers still down do not take over: the press has ended.
+      position_ = e.position;
+      if (held_) up_ = true;
+      held_ = false;
+      touching_ = false;
+      break;
+  }
 }
 
 }  // namespace eng

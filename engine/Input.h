@@ -1,6 +1,11 @@
 #pragma once
 // The primary pointer: a mouse button or the first finger on a touch screen.
 //
+// Several fingers may touch the screen; the first finger down (while no other
+// finger is down) is the primary pointer until it lifts, and the others only
+// count in touchCount(). Fingers take precedence over the mouse: while any
+// finger is down, mouse events are ignored.
+//
 // Positions are screen pixels with the origin at the bottom left (y grows
 // upwards). Events from the window, a touch screen or an input script are
 // queued and applied at the start of the next frame, so "went down this frame"
@@ -23,6 +28,7 @@ struct PointerEvent {
   Type type = Type::Move;
   glm::vec2 position{0.0f};  ///< screen pixels, origin bottom left
   bool touch = false;        ///< from a touch screen (fingers win over the mouse)
+  std::int64_t finger = 0;   ///< which finger, for touch events
 };
 
 struct ScriptedPointer {
@@ -53,20 +59,25 @@ class Input {
   bool GetMouseButton(int button = 0) const { return button == 0 && held_; }
   bool GetMouseButtonUp(int button = 0) const { return button == 0 && up_; }
   glm::vec2 mousePosition() const { return position_; }
-  /// Fingers on the screen: 1 while a touch is held (the primary finger).
-  int touchCount() const { return touching_ ? 1 : 0; }
+  /// Fingers on the screen (the primary one and any others).
+  int touchCount() const { return static_cast<int>(fingers_.size()); }
+  /// Position of the first touch: the primary pointer (the mouse when no finger is down).
   glm::vec2 touchPosition() const { return position_; }
 
   /// Screen pixels for a point of the 720x1280 design (origin top left).
   glm::vec2 FromDesign(glm::vec2 design) const;
 
  private:
+  void ApplyFinger(const PointerEvent& e);
+
   glm::ivec2 screen_{720, 1280};
   std::vector<PointerEvent> queue_;
   std::vector<ScriptedPointer> script_;
   std::size_t scriptAt_ = 0;
   bool down_ = false, held_ = false, up_ = false;
-  bool touching_ = false;
+  bool touching_ = false;  // the primary pointer is a finger
+  std::int64_t primaryFinger_ = 0;
+  std::vector<std::int64_t> fingers_;  // fingers down, in the order they touched
   glm::vec2 position_{0.0f};
 };
 

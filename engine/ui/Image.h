@@ -1,7 +1,17 @@
 #pragma once
 // A user-interface picture: a sprite tinted by a colour, optionally filled in part.
+//
+// A filled image shows fillAmount (0..1) of its rectangle:
+//   Horizontal  from the left (fillOrigin 0) or the right (1)
+//   Vertical    from the bottom (0) or the top (1)
+//   Radial360   a pie wedge about the centre starting at the bottom (0), right
+//               (1), top (2) or left (3), sweeping clockwise or not
+// FillTriangles() gives the shown part as triangles in the unit square
+// (0,0 bottom left .. 1,1 top right); for a whole sprite these are also its
+// texture coordinates.
 
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -13,10 +23,17 @@ class Image : public Graphic {
  public:
   enum class FillMethod { Horizontal = 0, Vertical = 1, Radial360 = 4 };
 
-  std::string sprite;             ///< name of a sprite the renderer knows ("" = plain rectangle)
-  bool filled = false;            ///< draw only `fillAmount` of the sprite
+  std::string sprite;   ///< name of a sprite the renderer knows ("" = plain rectangle)
+  bool filled = false;  ///< draw only `fillAmount` of the sprite
   FillMethod fillMethod = FillMethod::Horizontal;
-  float fillAmount = 1.0f;        ///< 0..1
+  float fillAmount = 1.0f;    ///< 0..1
+  int fillOrigin = 0;         ///< see above
+  bool fillClockwise = true;  ///< Radial360 only
+  bool preserveAspect =
+      false;  ///< the renderer fits the sprite inside the rectangle, keeping its shape
+
+  /// The shown part as a triangle list (three corners each) in the unit square.
+  std::vector<glm::vec2> FillTriangles() const;
 };
 
 }  // namespace eng

@@ -1,7 +1,14 @@
+// Scene-file registrations of the user-interface components. Events (onClick,
+// onValueChanged) are set up in code and are not file fields.
 #include "engine/Registry.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 
 namespace eng {
 
@@ -13,13 +20,53 @@ struct EnumNames<Image::FillMethod> {
       {"Radial360", Image::FillMethod::Radial360}};
 };
 
-ENG_COMPONENT(RectTransform, f("anchorMin", &RectTransform::anchorMin); f("anchorMax", &RectTransform::anchorMax);
-              f("pivot", &RectTransform::pivot); f("anchoredPosition", &RectTransform::anchoredPosition);
+template <>
+struct EnumNames<TextAnchor> {
+  static constexpr std::pair<const char*, TextAnchor> table[] = {
+      {"UpperLeft", TextAnchor::UpperLeft},       {"UpperCenter", TextAnchor::UpperCenter},
+      {"UpperRight", TextAnchor::UpperRight},     {"MiddleLeft", TextAnchor::MiddleLeft},
+      {"MiddleCenter", TextAnchor::MiddleCenter}, {"MiddleRight", TextAnchor::MiddleRight},
+      {"LowerLeft", TextAnchor::LowerLeft},       {"LowerCenter", TextAnchor::LowerCenter},
+      {"LowerRight", TextAnchor::LowerRight}};
+};
+
+template <>
+struct EnumNames<Selectable::Transition> {
+  static constexpr std::pair<const char*, Selectable::Transition> table[] = {
+      {"None", Selectable::Transition::None}, {"ColorTint", Selectable::Transition::ColorTint}};
+};
+
+ENG_COMPONENT(Canvas, f("sortingOrder", &Canvas::sortingOrder););
+ENG_COMPONENT(RectTransform, f("anchorMin", &RectTransform::anchorMin);
+              f("anchorMax", &RectTransform::anchorMax); f("pivot", &RectTransform::pivot);
+              f("anchoredPosition", &RectTransform::anchoredPosition);
               f("sizeDelta", &RectTransform::sizeDelta););
-ENG_COMPONENT(Image, f("sprite", &Image::sprite); f("color", &Image::color); f("filled", &Image::filled);
-              f("fillMethod", &Image::fillMethod); f("fillAmount", &Image::fillAmount);
+ENG_COMPONENT(Image, f("sprite", &Image::sprite); f("color", &Image::color);
+              f("filled", &Image::filled); f("fillMethod", &Image::fillMethod);
+              f("fillAmount", &Image::fillAmount); f("fillOrigin", &Image::fillOrigin);
+              f("fillClockwise", &Image::fillClockwise);
+              f("preserveAspect", &Image::preserveAspect);
               f("raycastTarget", &Image::raycastTarget););
-ENG_COMPONENT(CanvasGroup, f("alpha", &CanvasGroup::alpha); f("interactable", &CanvasGroup::interactable);
+ENG_COMPONENT(Text, f("text", &Text::text); f("color", &Text::color);
+              f("fontSize", &Text::fontSize); f("alignment", &Text::alignment);
+              f("wrap", &Text::wrap); f("richText", &Text::richText); f("bold", &Text::bold);
+              f("lineSpacing", &Text::lineSpacing); f("raycastTarget", &Text::raycastTarget););
+ENG_COMPONENT(CanvasGroup, f("alpha", &CanvasGroup::alpha);
+              f("interactable", &CanvasGroup::interactable);
               f("blocksRaycasts", &CanvasGroup::blocksRaycasts););
+
+#define ENG_SELECTABLE_FIELDS(T)         \
+  f("interactable", &T::interactable);   \
+  f("targetGraphic", &T::targetGraphic); \
+  f("transition", &T::transition);       \
+  f("normalColor", &T::normalColor);     \
+  f("pressedColor", &T::pressedColor);   \
+  f("disabledColor", &T::disabledColor); \
+  f("pressedScale", &T::pressedScale);
+
+ENG_COMPONENT(Button, ENG_SELECTABLE_FIELDS(Button));
+ENG_COMPONENT(Toggle, ENG_SELECTABLE_FIELDS(Toggle) f("isOn", &Toggle::isOn);
+              f("graphic", &Toggle::graphic););
+ENG_COMPONENT(EventSystem, f("dragThreshold", &EventSystem::dragThreshold););
 
 }  // namespace eng

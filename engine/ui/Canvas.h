@@ -1,0 +1,44 @@
+#pragma once
+// The root of a user-interface tree.
+//
+// Every canvas lays its tree out on a 720x1280 portrait reference resolution
+// and is scaled to the screen so that the reference width fills the screen
+// width: scale = screen width / 720. The canvas rectangle is then 720 wide and
+// (screen height / scale) high, with its origin at the bottom left like the
+// screen's, so a screen taller than 9:16 gives the tree more height and a wider
+// one gives it less. Screen pixel = reference pixel x scale.
+//
+// Canvases are drawn (and hit first) in order of sortingOrder, lowest first;
+// canvases with the same order go in creation order. The canvas object's own
+// RectTransform, if any, is ignored: the canvas rectangle is the screen's. A
+// canvas inside another canvas's tree starts a tree of its own.
+
+#include <glm/glm.hpp>
+
+#include "engine/Component.h"
+#include "engine/ui/RectTransform.h"
+
+namespace eng {
+
+class Canvas : public Component {
+ public:
+  static constexpr glm::vec2 kReferenceResolution{720.0f, 1280.0f};
+
+  bool Ticks() const override { return false; }
+
+  int sortingOrder = 0;
+
+  /// Screen pixels per reference pixel for a screen of `screen` pixels.
+  static float ScaleFor(glm::ivec2 screen);
+  /// The canvas rectangle in reference pixels for a screen of `screen` pixels.
+  static Rect RectFor(glm::ivec2 screen);
+
+  /// For the current engine's screen.
+  float scaleFactor() const;
+  Rect rect() const;
+  Rect ToScreen(const Rect& r) const;
+  glm::vec2 ToScreen(glm::vec2 p) const { return p * scaleFactor(); }
+  glm::vec2 FromScreen(glm::vec2 p) const { return p / scaleFactor(); }
+};
+
+}  // namespace eng

@@ -1,0 +1,172 @@
+#include "engine/ui/EventSystem.h"
+
+#include <algorithm>
+
+#include "engine/Engine.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+
+namespace eng {
+
+namespace {
+
+void CollectGraphics(const GameObject& go, std::vector<Graphic*>& out) {
+  if (!go.activeInHierarchy()) return;
+  for (auto& c : go.components())
+    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->isActiveAndEnabled()) out.push_back(g);
+  for (Transform* child : go.transform().children()) {
+    const GameObject& cg = child->gameObject();
+    if (cg.GetComponent<Canvas>()) continue;  // a tree of its own
+    CollectGraphics(cg, out);
+  }
+}
+
+/// Calls `call` on every enabled component of `go` (not its parents) that implements H.
+template <class H, class F>
+void Send(GameObject* go, F&& call) {
+  if (!go || go->destroyed()) return;
+  const std::size_t n = go->components().size();  // components added by a handler wait
+  for (std::size_t i = 0; i < n && i < go->components().size(); ++i) {
+    Component* c = go->components()[i].get();
+    if (auto* h = dynamic_cast<H*>(c); h && c->isActiveAndEnabled()) call(*h);
+  }
+}
+
+GameObject* ObjectOf(Graphic* g) {
+  return g ? &g->gameObject() : nullptr;
+}
+
+}  // namespace
+
+std::vector<Graphic*> UiGraphicsInDrawOrder() {
+  std::vector<Canvas*> canvases;
+  for (Canvas* c : Engine::Current().FindObjectsOfType<Canvas>())
+    if (c->enabled()) canvases.push_back(c);
+  std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+    return a->sortingOrder < b->sortingOrder;
+  });
+  std::vector<Graphic*> out;
+  for (Canvas* c : canvases) CollectGraphics(c->gameObject(), out);
+  return out;
+}
+
+std::vector<Graphic*> UiRaycastAll(glm::vec2 screenPoint) {
+  std::vector<Graphic*> all = UiGraphicsInDrawOrder();
+  std::vector<Graphic*> out;
+  for (auto it = all.rbegin(); it != all.rend(); ++it)
+    if ((*it)->Raycast(screenPoint)) out.push_back(*it);
+  return out;
+}
+
+Graphic* UiRaycast(glm::vec2 screenPoint) {
+  std::vector<Graphic*> all = UiGraphicsInDrawOrder();
+  for (auto it = all.rbegin(); it != all.rend(); ++it)
+    if ((*it)->Raycast(screenPoint)) return *it;
+  return nullptr;
+}
+
+bool IsPointerOverUI() {
+  return UiRaycast(Engine::Current().input.mousePosition()) != nullptr;
+}
+
+EventSystem* EventSystem::current() {
+  for (EventSystem* e : Engine::Current().FindObjectsOfType<EventSystem>())
+    if (e->isActiveAndEnabled()) return e;
+  return nullptr;
+}
+
+void EventSystem::Update() {
+  if (current() != this) return;
+  const Input& in = Engine::Current().input;
+  const glm::vec2 pos = in.mousePosition();
+  data_.touch = in.touchCount() > 0;
+  if (in.GetMouseButtonDown()) {
+    if (pressing_) Release(pos);
+    Press(pos);
+  }
+  // A release frame may have moved too: that movement is dragged first.
+  if (pressing_ && (in.GetMouseButton() || in.GetMouseButtonUp())) Move(pos);
+  if (pressing_ && in.GetMouseButtonUp()) Release(pos);
+}
+
+void EventSystem::OnDisable() {
+  // A press in progress ends without events when the system goes away.
+  pressing_ = false;
+  data_ = PointerEventData{};
+  clickTarget_ = nullptr;
+}
+
+void EventSystem::Trace(const char* event, GameObject* target) const {
+  Engine::Current().trace.Write("ui", {{"event", event}, {"object", target ? target->name : ""}});
+}
+
+void EventSystem::Press(glm::vec2 pos) {
+  const bool touch = data_.touch;
+  data_ = PointerEventData{};
+  data_.touch = touch;
+  data_.position = data_.pressPosition = pos;
+  GameObject* hit = ObjectOf(UiRaycast(pos));
+  data_.hit = hit;
+  GameObject* down = FindEventHandler<IPointerDownHandler>(hit);
+  GameObject* click = FindEventHandler<IPointerClickHandler>(hit);
+  clickTarget_ = click;
+  data_.pointerPress = down ? down : click;
+  data_.pointerDrag = FindEventHandler<IDragHandler>(hit);
+  pressing_ = true;
+  lastDragPosition_ = pos;
+  if (down) {
+    Trace("down", down);
+    Send<IPointerDownHandler>(down, [&](IPointerDownHandler& h) { h.OnPointerDown(data_); });
+  }
+}
+
+void EventSystem::Move(glm::vec2 pos) {
+  data_.position = pos;
+  GameObject* drag = data_.pointerDrag.get();
+  if (!data_.dragging && drag && glm::length(pos - data_.pressPosition) >= dragThreshold) {
+    data_.dragging = true;
+    if (GameObject* press = data_.pointerPress.get(); press && press != drag) {
+      // The drag takes the pointer over: the press ends here, without a click.
+      Trace("up", press);
+      Send<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(data_); });
+      data_.pointerPress = nullptr;
+      clickTarget_ = nullptr;
+    }
+    data_.delta = pos - lastDragPosition_;
+    Trace("beginDrag", drag);
+    Send<IBeginDragHandler>(drag, [&](IBeginDragHandler& h) { h.OnBeginDrag(data_); });
+  }
+  if (data_.dragging && pos != lastDragPosition_) {
+    data_.delta = pos - lastDragPosition_;
+    lastDragPosition_ = pos;
+    Send<IDragHandler>(data_.pointerDrag.get(), [&](IDragHandler& h) { h.OnDrag(data_); });
+  }
+}
+
+void EventSystem::Release(glm::vec2 pos) {
+  data_.position = pos;
+  data_.delta = glm::vec2(0.0f);
+  GameObject* hit = ObjectOf(UiRaycast(pos));
+  data_.hit = hit;
+  if (GameObject* press = data_.pointerPress.get()) {
+    Trace("up", press);
+    Send<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(data_); });
+  }
+  GameObject* click = clickTarget_.get();
+  if (click && FindEventHandler<IPointerClickHandler>(hit) == click) {
+    Trace("click", click);
+    Send<IPointerClickHandler>(click, [&](IPointerClickHandler& h) { h.OnPointerClick(data_); });
+  }
+  if (data_.dragging) {
+    GameObject* drag = data_.pointerDrag.get();
+    Trace("endDrag", drag);
+    Send<IEndDragHandler>(drag, [&](IEndDragHandler& h) { h.OnEndDrag(data_); });
+  }
+  pressing_ = false;
+  clickTarget_ = nullptr;
+  data_.pointerPress = nullptr;
+  data_.pointerDrag = nullptr;
+  data_.dragging = false;
+}
+
+}  // namespace eng
