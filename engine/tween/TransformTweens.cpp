@@ -20,32 +20,68 @@ using detail::StartValue;
 using detail::TweenCore;
 using detail::TweenSample;
 
-/// The shortest turn from the start to a goal orientation, as one rotation
-/// about a fixed axis; the goal is worked out when the tween starts.
-class TurnTween final : public TweenCore {
+/// The change from `from` to `to` degrees the short way round. A half turn
+/// (give or take rounding) goes the way the angles are written, so a pendulum
+/// from 90 to -90 swings through 0.
+float ShortTurn(float from, float to) {
+  const float written = to - from;
+  const float d = std::remainder(written, 360.0f);  // -180..180
+  return std::abs(std::abs(d) - 180.0f) < 1e-3f ? std::copysign(std::abs(d), written) : d;
+}
+
+/// A turn through Euler angles: the short way round on each axis, or beyond
+/// 360° just as far as written.
+class EulerTween final : public TweenCore {
  public:
-  TurnTween(Transform* t, float duration, bool local, std::function<glm::quat()> goal)
-      : TweenCore(t, duration), t_(t), local_(local), goal_(std::move(goal)) {}
+  EulerTween(Transform* t, float duration, bool local, const glm::vec3& goal, RotateMode mode)
+      : TweenCore(t, duration), t_(t), local_(local), goal_(goal), mode_(mode) {}
 
  protected:
   void Startup() override {
-    start_ = Get();
-    glm::quat turn = glm::normalize(goal_() * glm::inverse(start_));
+    start_ = local_ ? t_->localEulerAngles() : t_->eulerAngles();
+    change_ = goal_ - start_;
+    if (mode_ == RotateMode::Shortest)
+      for (int i = 0; i < 3; ++i) change_[i] = ShortTurn(start_[i], goal_[i]);
+  }
+  void Render(const TweenSample& s) override {
+    const glm::vec3 e = start_ + change_ * s.progress();
+    local_ ? t_->SetLocalEulerAngles(e) : t_->SetEulerAngles(e);
+  }
+
+ private:
+  Transform* t_;
+  bool local_;
+  glm::vec3 goal_;
+  RotateMode mode_;
+  glm::vec3 start_{0.0f}, change_{0.0f};
+};
+
+/// A turn to face a point seen from where the object stands when the tween
+/// starts: the shortest rotation, about one fixed axis.
+class LookTween final : public TweenCore {
+ public:
+  LookTween(Transform* t, float duration, const glm::vec3& point, const glm::vec3& up)
+      : TweenCore(t, duration), t_(t), point_(point), up_(up) {}
+
+ protected:
+  void Startup() override {
+    start_ = t_->rotation();
+    // The transform knows how to look at a point; ask it, then put it back.
+    const glm::quat keep = t_->localRotation();
+    t_->LookAt(point_, up_);
+    glm::quat turn = glm::normalize(t_->rotation() * glm::inverse(start_));
+    t_->SetLocalRotation(keep);
     if (turn.w < 0) turn = -turn;  // the short way round
     angle_ = glm::angle(turn);
     axis_ = angle_ > 1e-6f ? glm::axis(turn) : glm::vec3(0, 1, 0);
   }
   void Render(const TweenSample& s) override {
-    Set(glm::angleAxis(angle_ * s.progress(), axis_) * start_);
+    t_->SetRotation(glm::angleAxis(angle_ * s.progress(), axis_) * start_);
   }
 
  private:
-  glm::quat Get() const { return local_ ? t_->localRotation() : t_->rotation(); }
-  void Set(const glm::quat& q) const { local_ ? t_->SetLocalRotation(q) : t_->SetRotation(q); }
-
   Transform* t_;
-  bool local_;
-  std::function<glm::quat()> goal_;
+  glm::vec3 point_, up_;
   glm::quat start_{1, 0, 0, 0};
   glm::vec3 axis_{0, 1, 0};
   float angle_ = 0;
@@ -192,21 +228,11 @@ Tween Tween::LocalMoveX(Transform* t, float x, float duration) {
 }
 
 Tween Tween::Rotate(Transform* t, const glm::vec3& degrees, float duration, RotateMode mode) {
-  if (mode == RotateMode::Beyond360)
-    return StartValue(
-        t, duration, [t] { return t->eulerAngles(); },
-        [t](const glm::vec3& e) { t->SetEulerAngles(e); }, degrees);
-  const glm::quat goal = Transform::FromEuler(degrees);
-  return Start(std::make_unique<TurnTween>(t, duration, false, [goal] { return goal; }));
+  return Start(std::make_unique<EulerTween>(t, duration, false, degrees, mode));
 }
 
 Tween Tween::LocalRotate(Transform* t, const glm::vec3& degrees, float duration, RotateMode mode) {
-  if (mode == RotateMode::Beyond360)
-    return StartValue(
-        t, duration, [t] { return t->localEulerAngles(); },
-        [t](const glm::vec3& e) { t->SetLocalEulerAngles(e); }, degrees);
-  const glm::quat goal = Transform::FromEuler(degrees);
-  return Start(std::make_unique<TurnTween>(t, duration, true, [goal] { return goal; }));
+  return Start(std::make_unique<EulerTween>(t, duration, true, degrees, mode));
 }
 
 Tween Tween::RotateBy(Transform* t, const glm::vec3& degrees, float duration) {
@@ -224,15 +250,7 @@ Tween Tween::Scale(Transform* t, float to, float duration) {
 }
 
 Tween Tween::LookAt(Transform* t, const glm::vec3& point, float duration, const glm::vec3& up) {
-  auto goal = [t, point, up] {
-    // The transform knows how to look at a point; ask it and put it back.
-    const glm::quat keep = t->localRotation();
-    t->LookAt(point, up);
-    const glm::quat facing = t->rotation();
-    t->SetLocalRotation(keep);
-    return facing;
-  };
-  return Start(std::make_unique<TurnTween>(t, duration, false, goal));
+  return Start(std::make_unique<LookTween>(t, duration, point, up));
 }
 
 Tween Tween::Jump(Transform* t, const glm::vec3& to, float height, int jumps, float duration) {

@@ -46,9 +46,10 @@ enum class LoopType {
   Incremental,  ///< each loop goes on from where the previous ended
 };
 
+/// How a turn to Euler angles travels.
 enum class RotateMode {
-  Shortest,   ///< the shortest turn to the goal orientation
-  Beyond360,  ///< turns through the Euler angles as written: (0, 0, 720) is two full turns
+  Shortest,   ///< each angle the short way round (a half turn goes the way it is written)
+  Beyond360,  ///< each angle as far as written: (0, 0, 720) is two full turns
 };
 
 class Tween {

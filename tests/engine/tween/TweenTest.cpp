@@ -272,14 +272,19 @@ TEST_F(TweenTest, RotationTakesTheShortWayOrTurnsBeyond360) {
   }
 }
 
+// A swing from +a to -a: at a = 90 the two ways round are equally short, and
+// rounding must not send the pendulum over the top.
 TEST_F(TweenTest, PendulumSwingsThroughTheBottom) {
-  eng::Transform* t = Make();
-  t->SetLocalEulerAngles({0, 0, 90});
-  Tween::LocalRotate(t, {0, 0, -90}, 1.0f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo);
-  Seconds(0.5f);
-  ExpectSameRotation(t->localRotation(), eng::Transform::FromEuler({0, 0, 0}));
-  Seconds(0.75f);  // on the way back
-  ExpectSameRotation(t->localRotation(), eng::Transform::FromEuler({0, 0, -45}));
+  for (float a : {90.0f, 90.0004f, 89.9996f, 60.0f}) {
+    eng::Transform* t = Make();
+    t->SetLocalEulerAngles({0, 0, a});
+    Tween::LocalRotate(t, {0, 0, -a}, 1.0f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo);
+    Seconds(0.5f);
+    ExpectSameRotation(t->localRotation(), eng::Transform::FromEuler({0, 0, 0}));
+    Seconds(0.75f);  // on the way back
+    ExpectSameRotation(t->localRotation(), eng::Transform::FromEuler({0, 0, -a / 2}));
+    Tween::KillTweensOf(t);
+  }
 }
 
 TEST_F(TweenTest, IncrementalSpinKeepsTurning) {
