@@ -1,7 +1,64 @@
 #include "engine/tween/TweenManager.h"
 
+#include <algorithm>
+
+#include "engine/Engine.h"
+#include "engine/tween/TweenCore.h"
+
 namespace eng {
 
-void TweenManager::Update(float, float) {}
+TweenManager::TweenManager() = default;
+TweenManager::~TweenManager() = default;
+
+void TweenManager::Update(float dt, float unscaledDt) {
+  const std::int64_t frame = Engine::Current().time.frameCount;
+  // Tweens made by callbacks during this update are left for the next frame.
+  const std::size_t n = tweens_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    detail::TweenCore* core = tweens_[i].get();
+    if (core->parent || !core->IsActive() || core->bornFrame == frame) continue;
+    core->Advance(core->ignoreTimeScale ? unscaledDt : dt);
+  }
+
+  // Drop the dead ones. A sequence's tweens die with it, wherever they stand
+  // in the list, so decide before anything is freed.
+  std::vector<char> dead(tweens_.size());
+  for (std::size_t i = 0; i < tweens_.size(); ++i) dead[i] = tweens_[i]->Dead();
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < tweens_.size(); ++i)
+    if (!dead[i]) tweens_[kept++] = std::move(tweens_[i]);
+  tweens_.resize(kept);
+}
+
+Tween TweenManager::Add(std::unique_ptr<detail::TweenCore> core) {
+  core->id = ++nextId_;
+  core->bornFrame = Engine::Current().time.frameCount;
+  tweens_.push_back(std::move(core));
+  return Tween(nextId_);
+}
+
+detail::TweenCore* TweenManager::Find(std::uint64_t id) const {
+  auto it = std::lower_bound(tweens_.begin(), tweens_.end(), id,
+                             [](const auto& core, std::uint64_t key) { return core->id < key; });
+  return it != tweens_.end() && (*it)->id == id ? it->get() : nullptr;
+}
+
+int TweenManager::KillTweensOf(const Object* target, bool complete) {
+  int killed = 0;
+  const std::size_t n = tweens_.size();  // not the ones its callbacks make
+  for (std::size_t i = 0; i < n; ++i) {
+    detail::TweenCore* core = tweens_[i].get();
+    if (core->parent || !core->IsActive() || !core->Targets(target)) continue;
+    core->Kill(complete);
+    ++killed;
+  }
+  return killed;
+}
+
+int TweenManager::Count() const {
+  return static_cast<int>(std::count_if(tweens_.begin(), tweens_.end(), [](const auto& core) {
+    return !core->parent && core->IsActive();
+  }));
+}
 
 }  // namespace eng
