@@ -30,9 +30,10 @@ void SetTyped(eng::Prefs& prefs, const std::string& key, const std::string& text
 
 }  // namespace
 
-int RunPrefsCommand(const std::vector<std::string>& args, const std::string& saveDir, std::ostream& out,
-                    std::ostream& err) {
-  const std::string usage = "usage: runner prefs dump | get KEY | set KEY VALUE | reset [--save-dir DIR]";
+int RunPrefsCommand(const std::vector<std::string>& args, const std::string& saveDir,
+                    std::ostream& out, std::ostream& err) {
+  const std::string usage =
+      "usage: runner prefs dump | get KEY | set KEY VALUE | reset [--save-dir DIR]";
   if (args.empty()) {
     err << usage << "\n";
     return 2;

@@ -6,5 +6,5 @@
 #include <vector>
 
 /// Returns the exit status; output to `out`, problems to `err`.
-int RunPrefsCommand(const std::vector<std::string>& args, const std::string& saveDir, std::ostream& out,
-                    std::ostream& err);
+int RunPrefsCommand(const std::vector<std::string>& args, const std::string& saveDir,
+                    std::ostream& out, std::ostream& err);

@@ -87,7 +87,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
     } else if (a == "--ads") {
       if (!value(v)) return false;
       if (!PublisherKit::ParseMode(v, o.ads)) {
-        error = "--ads: unknown mode \"" + v + "\" (fill, nofill, rewarded-fail, rewarded-notready, double-callback)";
+        error = "--ads: unknown mode \"" + v +
+                "\" (fill, nofill, rewarded-fail, rewarded-notready, double-callback)";
         return false;
       }
     } else if (a == "--level") {
@@ -141,15 +142,19 @@ std::vector<std::string> ReadBuildList(const std::string& assetsDir) {
   std::stringstream ss;
   ss << in.rdbuf();
   nlohmann::json doc = nlohmann::json::parse(ss.str(), nullptr, false);
-  if (doc.is_discarded() || !doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array())
-    throw eng::AssetError("build.json", "/scenes", "expected {\"scenes\": [\"scenes/Boot.json\", ...]}");
+  if (doc.is_discarded() || !doc.is_object() || !doc.contains("scenes") ||
+      !doc["scenes"].is_array())
+    throw eng::AssetError("build.json", "/scenes",
+                          "expected {\"scenes\": [\"scenes/Boot.json\", ...]}");
   std::vector<std::string> scenes;
   for (std::size_t i = 0; i < doc["scenes"].size(); ++i) {
     const auto& s = doc["scenes"][i];
-    if (!s.is_string()) throw eng::AssetError("build.json", "/scenes/" + std::to_string(i), "expected a file name");
+    if (!s.is_string())
+      throw eng::AssetError("build.json", "/scenes/" + std::to_string(i), "expected a file name");
     scenes.push_back(s.get<std::string>());
   }
-  if (scenes.empty()) throw eng::AssetError("build.json", "/scenes", "the build needs a boot scene");
+  if (scenes.empty())
+    throw eng::AssetError("build.json", "/scenes", "the build needs a boot scene");
   return scenes;
 }
 
@@ -201,7 +206,8 @@ int RunGame(RunnerOptions o) {
     if (status == 0) {
       if (o.level > 0) SLS::Data().Game.Level.SetValue(o.level);
       if (o.headless) {
-        for (std::int64_t frame = 0; (o.frames < 0 || frame < o.frames) && !engine.quitRequested(); ++frame)
+        for (std::int64_t frame = 0; (o.frames < 0 || frame < o.frames) && !engine.quitRequested();
+             ++frame)
           engine.Frame(1.0f / 60.0f);
       } else {
         std::cerr << "runner: this build has no window yet; use --headless\n";

@@ -8,15 +8,15 @@
 #include "services/PublisherKit.h"
 
 struct RunnerOptions {
-  bool headless = false;         ///< no window; fixed 1/60 s frames
-  std::int64_t frames = -1;      ///< stop after this many frames (-1: run until quit)
-  std::string saveDir;           ///< "" = the player's data folder
-  std::string assetsDir;         ///< "" = the game's own assets
-  std::string tracePath;         ///< "" = no trace, "-" = standard output
-  std::string inputPath;         ///< scripted pointer input
-  std::string screenshotPath;    ///< PNG of the last frame
+  bool headless = false;       ///< no window; fixed 1/60 s frames
+  std::int64_t frames = -1;    ///< stop after this many frames (-1: run until quit)
+  std::string saveDir;         ///< "" = the player's data folder
+  std::string assetsDir;       ///< "" = the game's own assets
+  std::string tracePath;       ///< "" = no trace, "-" = standard output
+  std::string inputPath;       ///< scripted pointer input
+  std::string screenshotPath;  ///< PNG of the last frame
   AdsMode ads = AdsMode::Fill;
-  int level = 0;                 ///< start at this stored level (0 = as saved)
+  int level = 0;  ///< start at this stored level (0 = as saved)
 };
 
 struct CommandLine {

@@ -42,7 +42,8 @@ void GameC::InvokeOnLevelLoaded() {
 void GameC::LevelEnd(bool playerWin) {
   if (playerWin) {
     eng::Prefs& prefs = eng::Current().prefs();
-    prefs.SetFloat(ElementProgressKey, prefs.GetFloat(ElementProgressKey, 0.0f) + scoreByLevelProgress);
+    prefs.SetFloat(ElementProgressKey,
+                   prefs.GetFloat(ElementProgressKey, 0.0f) + scoreByLevelProgress);
     AnalyticsHelper::CompleteLevel();
     OnLevelWin.Raise();
   } else {
@@ -82,7 +83,9 @@ void GameC::NextAfterReward() {
   LoadLevel();  // which writes at once
 }
 
-void GameC::WinLevel() { gameOver_ = true; }
+void GameC::WinLevel() {
+  gameOver_ = true;
+}
 
 void GameC::UnloadLevel(bool nextLvl) {
   if (!nextLvl) return;

@@ -18,10 +18,16 @@ namespace game_event_detail {
 void TraceRaise(const char* name);
 void TraceRaise(const char* name, nlohmann::json payload);
 
-inline nlohmann::json Payload(int v) { return v; }
-inline nlohmann::json Payload(bool v) { return v; }
+inline nlohmann::json Payload(int v) {
+  return v;
+}
+inline nlohmann::json Payload(bool v) {
+  return v;
+}
 nlohmann::json Payload(float v);
-inline nlohmann::json Payload(PowerType v) { return PowerTypeName(v); }
+inline nlohmann::json Payload(PowerType v) {
+  return PowerTypeName(v);
+}
 nlohmann::json Payload(const glm::vec4& c);
 }  // namespace game_event_detail
 
@@ -47,8 +53,10 @@ class GameCallback {
   const char* name() const { return name_; }
 
   void Raise(Args... args) {
-    if constexpr (sizeof...(Args) == 0) game_event_detail::TraceRaise(name_);
-    else game_event_detail::TraceRaise(name_, game_event_detail::Payload(args...));
+    if constexpr (sizeof...(Args) == 0)
+      game_event_detail::TraceRaise(name_);
+    else
+      game_event_detail::TraceRaise(name_, game_event_detail::Payload(args...));
     event_.Raise(args...);
   }
 

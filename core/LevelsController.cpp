@@ -19,7 +19,9 @@ void LevelsController::Awake() {
   provider_->OnLevelLoaded.Add<&LevelsController::TriggerEvent>(this);
 }
 
-void LevelsController::Start() { GameC::Instance()->OnLevelStartLoading.Add<&LevelsController::LoadLevel>(this); }
+void LevelsController::Start() {
+  GameC::Instance()->OnLevelStartLoading.Add<&LevelsController::LoadLevel>(this);
+}
 
 int LevelsController::AdjustLevelNumber(int levelNumber) const {
   const int n = LevelsCount();
@@ -45,4 +47,6 @@ void LevelsController::LoadLevel(int levelNumber) {
   provider->LoadLevel(AdjustLevelNumber(levelNumber));
 }
 
-void LevelsController::TriggerEvent() { OnLevelLoaded.Raise(); }
+void LevelsController::TriggerEvent() {
+  OnLevelLoaded.Raise();
+}

@@ -3,8 +3,8 @@
 #include "engine/Registry.h"
 
 namespace {
-constexpr const char* kNames[kPowerTypeCount] = {"Fire", "Water", "Rock", "Wind", "Cloud",
-                                                 "Lightning", "Note", "Bug", "Snake", "Heart"};
+constexpr const char* kNames[kPowerTypeCount] = {"Fire",      "Water", "Rock", "Wind",  "Cloud",
+                                                 "Lightning", "Note",  "Bug",  "Snake", "Heart"};
 }
 
 const char* PowerTypeName(PowerType type) {

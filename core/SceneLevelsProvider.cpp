@@ -5,9 +5,13 @@
 
 ENG_COMPONENT(SceneLevelsProvider, f("activateNewScene", &SceneLevelsProvider::activateNewScene););
 
-int SceneLevelsProvider::LevelsCount() const { return eng::Current().scenes.sceneCountInBuildSettings() - 1; }
+int SceneLevelsProvider::LevelsCount() const {
+  return eng::Current().scenes.sceneCountInBuildSettings() - 1;
+}
 
-void SceneLevelsProvider::LoadLevel(int number) { StartCoroutine(LoadRoutine(number)); }
+void SceneLevelsProvider::LoadLevel(int number) {
+  StartCoroutine(LoadRoutine(number));
+}
 
 eng::Routine SceneLevelsProvider::LoadRoutine(int number) {
   eng::SceneManager& scenes = eng::Current().scenes;

@@ -7,9 +7,15 @@ namespace eng {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return gameObject_->transform(); }
-const std::string& Component::name() const { return gameObject_->name; }
-const std::string& Component::tag() const { return gameObject_->tag; }
+Transform& Component::transform() const {
+  return gameObject_->transform();
+}
+const std::string& Component::name() const {
+  return gameObject_->name;
+}
+const std::string& Component::tag() const {
+  return gameObject_->tag;
+}
 
 bool Component::isActiveAndEnabled() const {
   return enabled_ && !destroyed_ && gameObject_->activeInHierarchy();
@@ -36,8 +42,12 @@ RoutineHandle Component::StartCoroutine(Routine r) {
   return Engine::Current().routines.Start(this, std::move(r));
 }
 
-void Component::StopCoroutine(RoutineHandle h) { Engine::Current().routines.Stop(h); }
+void Component::StopCoroutine(RoutineHandle h) {
+  Engine::Current().routines.Stop(h);
+}
 
-void Component::StopAllCoroutines() { Engine::Current().routines.StopAll(this); }
+void Component::StopAllCoroutines() {
+  Engine::Current().routines.StopAll(this);
+}
 
 }  // namespace eng

@@ -21,7 +21,9 @@ Engine& Engine::Current() {
   return *g_current;
 }
 
-bool Engine::HasCurrent() { return g_current != nullptr; }
+bool Engine::HasCurrent() {
+  return g_current != nullptr;
+}
 
 Engine::Engine(EngineConfig config) : config_(std::move(config)) {
   if (g_current) throw std::logic_error("an engine is already running");
@@ -30,7 +32,8 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
   scenes.build_ = config_.buildScenes;
   scenes.persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", "", -1);
   scenes.persistent_->loaded_ = true;
-  prefs_ = std::make_unique<Prefs>(config_.disk ? *config_.disk : RealDisk(), config_.saveDir, &trace);
+  prefs_ =
+      std::make_unique<Prefs>(config_.disk ? *config_.disk : RealDisk(), config_.saveDir, &trace);
   if (!config_.saveDir.empty()) prefs_->Open();
   physics_ = std::make_unique<PhysicsWorld>();
   tweens_ = std::make_unique<TweenManager>();
@@ -163,26 +166,30 @@ void Engine::RunScenes() {
   for (auto& r : requests) {
     if (r.load) {
       const std::string& file = scenes.build_.at(static_cast<std::size_t>(r.buildIndex));
-      auto scene = std::make_unique<Scene>(std::filesystem::path(file).stem().string(), file, r.buildIndex);
+      auto scene =
+          std::make_unique<Scene>(std::filesystem::path(file).stem().string(), file, r.buildIndex);
       Scene* raw = scene.get();
       scenes.loaded_.push_back(std::move(scene));
       try {
         LoadSceneFile(config_.assetsDir, file, *raw);
-        trace.Write("scene", {{"op", "loaded"}, {"buildIndex", r.buildIndex}, {"name", raw->name()}});
+        trace.Write("scene",
+                    {{"op", "loaded"}, {"buildIndex", r.buildIndex}, {"name", raw->name()}});
       } catch (const AssetError& e) {
         LogError("Scene not loaded: " + std::string(e.what()));
       }
       raw->loaded_ = true;
     } else {
       auto& loaded = scenes.loaded_;
-      auto it = std::find_if(loaded.begin(), loaded.end(), [&](auto& s) { return s.get() == r.scene; });
+      auto it =
+          std::find_if(loaded.begin(), loaded.end(), [&](auto& s) { return s.get() == r.scene; });
       if (it != loaded.end()) {
         Scene* s = it->get();
         int index = s->buildIndex();
         std::string name = s->name();
         TearDown(*s);
         if (scenes.active_ == s) scenes.active_ = loaded.front().get();
-        loaded.erase(std::find_if(loaded.begin(), loaded.end(), [&](auto& p) { return p.get() == s; }));
+        loaded.erase(
+            std::find_if(loaded.begin(), loaded.end(), [&](auto& p) { return p.get() == s; }));
         trace.Write("scene", {{"op", "unloaded"}, {"buildIndex", index}, {"name", name}});
       }
     }
@@ -272,14 +279,17 @@ void Engine::CollectGarbage() {
         later.push_back(std::move(d));
         continue;
       }
-      if (auto* go = dynamic_cast<GameObject*>(o)) DestroyNow(*go);
-      else if (auto* c = dynamic_cast<Component*>(o)) DestroyNow(*c);
+      if (auto* go = dynamic_cast<GameObject*>(o))
+        DestroyNow(*go);
+      else if (auto* c = dynamic_cast<Component*>(o))
+        DestroyNow(*c);
     }
     for (auto& d : doomed_) later.push_back(std::move(d));  // destroyed from OnDestroy
     doomed_ = std::move(later);
   }
   if (dead_ > components_.size() / 2 && dead_ > 64) {
-    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    components_.erase(std::remove(components_.begin(), components_.end(), nullptr),
+                      components_.end());
     dead_ = 0;
   }
 }
@@ -350,7 +360,8 @@ GameObject* CloneTree(const GameObject& src, Transform* parent, Scene* scene, Cl
 }  // namespace
 
 GameObject* Engine::Instantiate(const GameObject& original, Transform* parent) {
-  Scene* scene = parent ? parent->gameObject().scene() : (scenes.active_ ? scenes.active_ : scenes.persistent_.get());
+  Scene* scene = parent ? parent->gameObject().scene()
+                        : (scenes.active_ ? scenes.active_ : scenes.persistent_.get());
   CloneMap map;
   std::vector<std::pair<Component*, const Component*>> pairs;
   GameObject* copy = CloneTree(original, nullptr, scene, map, pairs);
@@ -363,8 +374,8 @@ GameObject* Engine::Instantiate(const GameObject& original, Transform* parent) {
   return copy;
 }
 
-GameObject* Engine::Instantiate(const GameObject& original, const glm::vec3& position, const glm::quat& rotation,
-                                Transform* parent) {
+GameObject* Engine::Instantiate(const GameObject& original, const glm::vec3& position,
+                                const glm::quat& rotation, Transform* parent) {
   GameObject* copy = Instantiate(original, parent);
   copy->transform().SetPosition(position);
   copy->transform().SetRotation(rotation);
@@ -374,7 +385,8 @@ GameObject* Engine::Instantiate(const GameObject& original, const glm::vec3& pos
 void Engine::ApplicationPause(bool paused) {
   trace.Write("app", {{"op", paused ? "pause" : "resume"}});
   for (std::size_t i = 0; i < components_.size(); ++i)
-    if (Component* c = components_[i]; c && c->awoken_ && !c->destroyed_) c->OnApplicationPause(paused);
+    if (Component* c = components_[i]; c && c->awoken_ && !c->destroyed_)
+      c->OnApplicationPause(paused);
   if (paused && !config_.saveDir.empty()) prefs_->Flush();
 }
 

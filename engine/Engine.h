@@ -89,8 +89,8 @@ class Engine {
   /// wakes like a freshly loaded object. References into the copied hierarchy
   /// point at the copies.
   GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
-  GameObject* Instantiate(const GameObject& original, const glm::vec3& position, const glm::quat& rotation,
-                          Transform* parent = nullptr);
+  GameObject* Instantiate(const GameObject& original, const glm::vec3& position,
+                          const glm::quat& rotation, Transform* parent = nullptr);
   /// Builds a prefab file (relative to the assets folder) into the active scene.
   GameObject* InstantiatePrefab(const std::string& file);
 
@@ -99,14 +99,16 @@ class Engine {
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
     for (Component* c : components_)
-      if (auto* t = dynamic_cast<T*>(c); t && !c->destroyed_ && (includeInactive || c->gameObject().activeInHierarchy()))
+      if (auto* t = dynamic_cast<T*>(c);
+          t && !c->destroyed_ && (includeInactive || c->gameObject().activeInHierarchy()))
         out.push_back(t);
     return out;
   }
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
     for (Component* c : components_)
-      if (auto* t = dynamic_cast<T*>(c); t && !c->destroyed_ && (includeInactive || c->gameObject().activeInHierarchy()))
+      if (auto* t = dynamic_cast<T*>(c);
+          t && !c->destroyed_ && (includeInactive || c->gameObject().activeInHierarchy()))
         return t;
     return nullptr;
   }
@@ -148,9 +150,15 @@ class Engine {
 };
 
 // Shorthands for the current engine, as game code uses them.
-inline Engine& Current() { return Engine::Current(); }
-inline Time& GameTime() { return Engine::Current().time; }
-inline void Destroy(Object* target, float delay = 0.0f) { Engine::Current().Destroy(target, delay); }
+inline Engine& Current() {
+  return Engine::Current();
+}
+inline Time& GameTime() {
+  return Engine::Current().time;
+}
+inline void Destroy(Object* target, float delay = 0.0f) {
+  Engine::Current().Destroy(target, delay);
+}
 template <class T>
 T* FindObjectOfType(bool includeInactive = false) {
   return Engine::Current().FindObjectOfType<T>(includeInactive);

@@ -26,15 +26,12 @@ class Event {
   /// Subscribes `Method` of `obj`.
   template <auto Method, class T>
   void Add(T* obj) {
-    Push(Entry{obj, &Tag<Method, T>, 0,
-               [obj](Args... a) { (obj->*Method)(a...); }});
+    Push(Entry{obj, &Tag<Method, T>, 0, [obj](Args... a) { (obj->*Method)(a...); }});
   }
   /// Removes the earliest subscription of `Method` of `obj`; nothing if absent.
   template <auto Method, class T>
   void Remove(T* obj) {
-    Erase([&](const Entry& e) {
-      return e.owner == obj && e.key == &Tag<Method, T>;
-    });
+    Erase([&](const Entry& e) { return e.owner == obj && e.key == &Tag<Method, T>; });
   }
   /// Subscribes a free handler, optionally tagged with an owner for RemoveAll.
   Connection Add(std::function<void(Args...)> fn, const void* owner = nullptr) {

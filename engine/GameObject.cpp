@@ -27,14 +27,19 @@ GameObject* GameObject::Create(const std::string& name, Scene* scene) {
   return raw;
 }
 
-int GameObject::ChildCount() const { return transform_->childCount(); }
-GameObject* GameObject::ChildAt(int i) const { return &transform_->GetChild(i)->gameObject(); }
+int GameObject::ChildCount() const {
+  return transform_->childCount();
+}
+GameObject* GameObject::ChildAt(int i) const {
+  return &transform_->GetChild(i)->gameObject();
+}
 GameObject* GameObject::ParentObject() const {
   return transform_->parent() ? &transform_->parent()->gameObject() : nullptr;
 }
 
 bool GameObject::activeInHierarchy() const {
-  for (const GameObject* g = this; g; g = g->transform_->parent() ? &g->transform_->parent()->gameObject() : nullptr)
+  for (const GameObject* g = this; g;
+       g = g->transform_->parent() ? &g->transform_->parent()->gameObject() : nullptr)
     if (!g->activeSelf_) return false;
   return true;
 }
@@ -89,7 +94,8 @@ void GameObject::Propagate(bool nowActive) {
       }
     }
   }
-  for (Transform* child : std::vector<Transform*>(transform_->children())) child->gameObject().Propagate(effective);
+  for (Transform* child : std::vector<Transform*>(transform_->children()))
+    child->gameObject().Propagate(effective);
 }
 
 void GameObject::OnParentChanged() {

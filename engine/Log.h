@@ -9,8 +9,12 @@ namespace eng {
 enum class LogLevel { Info, Warning, Error };
 
 void Log(const std::string& line, LogLevel level = LogLevel::Info);
-inline void LogWarning(const std::string& line) { Log(line, LogLevel::Warning); }
-inline void LogError(const std::string& line) { Log(line, LogLevel::Error); }
+inline void LogWarning(const std::string& line) {
+  Log(line, LogLevel::Warning);
+}
+inline void LogError(const std::string& line) {
+  Log(line, LogLevel::Error);
+}
 
 /// Silences standard error (tests and headless runs that only want the trace).
 void SetLogQuiet(bool quiet);

@@ -8,8 +8,12 @@ int g_nextId = 1;
 
 Object::Object() : id_(g_nextId++), life_(std::make_shared<Life>(Life{this})) {}
 
-Object::~Object() { life_->object = nullptr; }
+Object::~Object() {
+  life_->object = nullptr;
+}
 
-void Object::ResetIds() { g_nextId = 1; }
+void Object::ResetIds() {
+  g_nextId = 1;
+}
 
 }  // namespace eng

@@ -39,9 +39,12 @@ void Prefs::Open() {
     problem = "it is not a JSON object";
   } else {
     for (auto& [key, v] : doc.items()) {
-      if (v.is_number_integer()) values_[key] = v.get<int>();
-      else if (v.is_number_float()) values_[key] = v.get<float>();
-      else if (v.is_string()) values_[key] = v.get<std::string>();
+      if (v.is_number_integer())
+        values_[key] = v.get<int>();
+      else if (v.is_number_float())
+        values_[key] = v.get<float>();
+      else if (v.is_string())
+        values_[key] = v.get<std::string>();
       else {
         problem = "the value of \"" + key + "\" is not a string or a number";
         break;
@@ -93,8 +96,10 @@ void Prefs::Set(const std::string& key, Value v) {
   if (trace_ && trace_->Enabled()) {
     json shown = std::visit(
         [](const auto& x) -> json {
-          if constexpr (std::is_same_v<std::decay_t<decltype(x)>, float>) return FloatJson(x);
-          else return x;
+          if constexpr (std::is_same_v<std::decay_t<decltype(x)>, float>)
+            return FloatJson(x);
+          else
+            return x;
         },
         v);
     trace_->Write("prefs", {{"op", "set"}, {"key", key}, {"value", shown}});
@@ -103,9 +108,15 @@ void Prefs::Set(const std::string& key, Value v) {
   dirty_ = true;
 }
 
-void Prefs::SetInt(const std::string& key, int v) { Set(key, v); }
-void Prefs::SetFloat(const std::string& key, float v) { Set(key, v); }
-void Prefs::SetString(const std::string& key, const std::string& v) { Set(key, v); }
+void Prefs::SetInt(const std::string& key, int v) {
+  Set(key, v);
+}
+void Prefs::SetFloat(const std::string& key, float v) {
+  Set(key, v);
+}
+void Prefs::SetString(const std::string& key, const std::string& v) {
+  Set(key, v);
+}
 
 void Prefs::DeleteKey(const std::string& key) {
   if (values_.erase(key) == 0) return;
@@ -124,8 +135,10 @@ json Prefs::ToJson() const {
   for (auto& [key, v] : values_) {
     std::visit(
         [&](const auto& x) {
-          if constexpr (std::is_same_v<std::decay_t<decltype(x)>, float>) doc[key] = FloatJson(x);
-          else doc[key] = x;
+          if constexpr (std::is_same_v<std::decay_t<decltype(x)>, float>)
+            doc[key] = FloatJson(x);
+          else
+            doc[key] = x;
         },
         v);
   }

@@ -7,22 +7,33 @@ namespace eng {
 namespace detail {
 std::string JsonKind(const json& v) {
   switch (v.type()) {
-    case json::value_t::null: return "null";
-    case json::value_t::boolean: return "a boolean";
+    case json::value_t::null:
+      return "null";
+    case json::value_t::boolean:
+      return "a boolean";
     case json::value_t::number_integer:
-    case json::value_t::number_unsigned: return "a whole number";
-    case json::value_t::number_float: return "a number";
-    case json::value_t::string: return "a string";
-    case json::value_t::array: return "a list";
-    case json::value_t::object: return "an object";
-    default: return "something else";
+    case json::value_t::number_unsigned:
+      return "a whole number";
+    case json::value_t::number_float:
+      return "a number";
+    case json::value_t::string:
+      return "a string";
+    case json::value_t::array:
+      return "a list";
+    case json::value_t::object:
+      return "an object";
+    default:
+      return "something else";
   }
 }
 }  // namespace detail
 
 template <>
-glm::vec4 Codec<glm::vec4>::ParseHexColor(const std::string& s, LoadContext& ctx, const std::string& path) {
-  auto bad = [&] { ctx.Fail(path, "expected a colour \"#rrggbb\" or \"#rrggbbaa\", found \"" + s + "\""); };
+glm::vec4 Codec<glm::vec4>::ParseHexColor(const std::string& s, LoadContext& ctx,
+                                          const std::string& path) {
+  auto bad = [&] {
+    ctx.Fail(path, "expected a colour \"#rrggbb\" or \"#rrggbbaa\", found \"" + s + "\"");
+  };
   if (s.size() != 7 && s.size() != 9) bad();
   if (s[0] != '#') bad();
   glm::vec4 c(1.0f);

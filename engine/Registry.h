@@ -81,7 +81,9 @@ struct Codec;
 namespace detail {
 std::string JsonKind(const json& v);
 template <class E>
-concept NamedEnum = requires { EnumNames<E>::table; };
+concept NamedEnum = requires {
+  EnumNames<E>::table;
+};
 }  // namespace detail
 
 template <>
@@ -95,7 +97,8 @@ struct Codec<bool> {
 template <class T>
 struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
   static void Read(const json& v, T& out, LoadContext& ctx, const std::string& path) {
-    if (!v.is_number_integer()) ctx.Fail(path, "expected a whole number, found " + detail::JsonKind(v));
+    if (!v.is_number_integer())
+      ctx.Fail(path, "expected a whole number, found " + detail::JsonKind(v));
     out = v.get<T>();
   }
 };
@@ -148,14 +151,17 @@ struct Codec<glm::vec<N, float, glm::defaultp>> {
       }
       if (v.is_array() && v.size() == 3) {  // a colour without alpha
         V c(1.0f);
-        for (int i = 0; i < 3; ++i) Codec<float>::Read(v[i], c[i], ctx, path + "/" + std::to_string(i));
+        for (int i = 0; i < 3; ++i)
+          Codec<float>::Read(v[i], c[i], ctx, path + "/" + std::to_string(i));
         out = c;
         return;
       }
     }
     if (!v.is_array() || v.size() != N)
-      ctx.Fail(path, "expected an array of " + std::to_string(N) + " numbers, found " + detail::JsonKind(v));
-    for (int i = 0; i < N; ++i) Codec<float>::Read(v[i], out[i], ctx, path + "/" + std::to_string(i));
+      ctx.Fail(path, "expected an array of " + std::to_string(N) + " numbers, found " +
+                         detail::JsonKind(v));
+    for (int i = 0; i < N; ++i)
+      Codec<float>::Read(v[i], out[i], ctx, path + "/" + std::to_string(i));
   }
   static glm::vec4 ParseHexColor(const std::string& s, LoadContext& ctx, const std::string& path);
 };
@@ -205,8 +211,10 @@ struct Codec<std::vector<T>> {
   }
   template <class U>
   static void CopyValue(U& dst, const U& src, const CloneMap& map) {
-    if constexpr (requires { Codec<U>::Copy(dst, src, map); }) Codec<U>::Copy(dst, src, map);
-    else dst = src;
+    if constexpr (requires { Codec<U>::Copy(dst, src, map); })
+      Codec<U>::Copy(dst, src, map);
+    else
+      dst = src;
   }
 };
 
@@ -258,8 +266,10 @@ class FieldList {
         [member](Component& dst, const Component& src, const CloneMap& map) {
           M& d = static_cast<T&>(dst).*member;
           const M& s = static_cast<const T&>(src).*member;
-          if constexpr (requires { Codec<M>::Copy(d, s, map); }) Codec<M>::Copy(d, s, map);
-          else d = s;
+          if constexpr (requires { Codec<M>::Copy(d, s, map); })
+            Codec<M>::Copy(d, s, map);
+          else
+            d = s;
         }});
     return *this;
   }

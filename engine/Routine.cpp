@@ -21,7 +21,9 @@ Wait Make(Wait::Kind kind) {
 
 }  // namespace
 
-detail::WaitAwaiter NextFrame() { return {Make(Wait::Kind::Frame)}; }
+detail::WaitAwaiter NextFrame() {
+  return {Make(Wait::Kind::Frame)};
+}
 
 detail::WaitAwaiter Seconds(double seconds) {
   Wait w = Make(Wait::Kind::Seconds);
@@ -54,7 +56,9 @@ detail::WaitAwaiter operator co_await(RoutineHandle h) {
   return {std::move(w)};
 }
 
-Routines::~Routines() { Clear(); }
+Routines::~Routines() {
+  Clear();
+}
 
 void Routines::Clear() {
   for (auto& e : entries_)
@@ -92,8 +96,8 @@ bool Routines::IsRunning(RoutineHandle id) const {
 }
 
 std::size_t Routines::Count() const {
-  return static_cast<std::size_t>(
-      std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.stopped && !e.h.done(); }));
+  return static_cast<std::size_t>(std::count_if(
+      entries_.begin(), entries_.end(), [](const Entry& e) { return !e.stopped && !e.h.done(); }));
 }
 
 bool Routines::Ready(const Entry& e, Phase phase) const {

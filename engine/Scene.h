@@ -37,7 +37,8 @@ class Scene {
   std::string name_, path_;
   int buildIndex_;
   bool loaded_ = false;
-  std::vector<std::unique_ptr<GameObject>> objects_;  // every object of the scene, roots and children
+  std::vector<std::unique_ptr<GameObject>>
+      objects_;  // every object of the scene, roots and children
 };
 
 /// Progress of an asynchronous load or unload; `co_await Until(op.done)`.
@@ -54,7 +55,9 @@ struct SceneOperation {
 class SceneManager {
  public:
   int sceneCountInBuildSettings() const { return static_cast<int>(build_.size()); }
-  const std::string& BuildScenePath(int index) const { return build_.at(static_cast<std::size_t>(index)); }
+  const std::string& BuildScenePath(int index) const {
+    return build_.at(static_cast<std::size_t>(index));
+  }
   /// Loaded scenes, in load order (the boot scene is position 0).
   int sceneCount() const { return static_cast<int>(loaded_.size()); }
   Scene* GetSceneAt(int position) const;

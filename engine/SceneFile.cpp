@@ -34,8 +34,8 @@ class Builder {
   GameObject* Object(const json& o, LoadContext& ctx, const std::string& path, Transform* parent) {
     if (!o.is_object()) ctx.Fail(path, "expected an object, found " + detail::JsonKind(o));
     if (o.contains("prefab")) return PrefabInstance(o, ctx, path, parent);
-    static const std::set<std::string> keys{"name", "id", "tag", "active", "position", "rotation",
-                                            "scale", "components", "children"};
+    static const std::set<std::string> keys{
+        "name", "id", "tag", "active", "position", "rotation", "scale", "components", "children"};
     for (auto& [k, _] : o.items())
       if (!keys.count(k)) ctx.Fail(path + "/" + k, "unknown key \"" + k + "\"");
     GameObject* go = GameObject::Create("GameObject", &scene_);
@@ -44,13 +44,15 @@ class Builder {
     Common(o, *go, ctx, path);
     if (o.contains("components")) {
       const json& list = o["components"];
-      if (!list.is_array()) ctx.Fail(path + "/components", "expected a list, found " + detail::JsonKind(list));
+      if (!list.is_array())
+        ctx.Fail(path + "/components", "expected a list, found " + detail::JsonKind(list));
       for (std::size_t i = 0; i < list.size(); ++i)
         Component(list[i], *go, ctx, path + "/components/" + std::to_string(i));
     }
     if (o.contains("children")) {
       const json& list = o["children"];
-      if (!list.is_array()) ctx.Fail(path + "/children", "expected a list, found " + detail::JsonKind(list));
+      if (!list.is_array())
+        ctx.Fail(path + "/children", "expected a list, found " + detail::JsonKind(list));
       for (std::size_t i = 0; i < list.size(); ++i)
         Object(list[i], ctx, path + "/children/" + std::to_string(i), &go->transform());
     }
@@ -99,7 +101,8 @@ class Builder {
 
   void Component(const json& c, GameObject& go, LoadContext& ctx, const std::string& path) {
     if (!c.is_object()) ctx.Fail(path, "expected an object, found " + detail::JsonKind(c));
-    if (!c.contains("type") || !c["type"].is_string()) ctx.Fail(path + "/type", "every component needs a \"type\"");
+    if (!c.contains("type") || !c["type"].is_string())
+      ctx.Fail(path + "/type", "every component needs a \"type\"");
     std::string typeName = c["type"].get<std::string>();
     const ComponentType* type = ComponentRegistry::Global().Find(typeName);
     if (!type) ctx.Fail(path + "/type", "unknown component type \"" + typeName + "\"");
@@ -124,26 +127,31 @@ class Builder {
     }
   }
 
-  GameObject* PrefabInstance(const json& o, LoadContext& ctx, const std::string& path, Transform* parent) {
-    static const std::set<std::string> keys{"prefab", "name", "id", "tag", "active", "position", "rotation",
-                                            "scale", "overrides"};
+  GameObject* PrefabInstance(const json& o, LoadContext& ctx, const std::string& path,
+                             Transform* parent) {
+    static const std::set<std::string> keys{"prefab",   "name",     "id",    "tag",      "active",
+                                            "position", "rotation", "scale", "overrides"};
     for (auto& [k, _] : o.items())
       if (!keys.count(k)) ctx.Fail(path + "/" + k, "unknown key \"" + k + "\"");
     std::string file;
     Read(o["prefab"], file, ctx, path + "/prefab");
-    if (++depth_ > 16) ctx.Fail(path + "/prefab", "prefabs nest too deep (a prefab that contains itself?)");
+    if (++depth_ > 16)
+      ctx.Fail(path + "/prefab", "prefabs nest too deep (a prefab that contains itself?)");
     GameObject* root = Prefab(file, parent, ctx, path + "/prefab");
     --depth_;
     Common(o, *root, ctx, path);
     if (o.contains("overrides")) {
       const json& list = o["overrides"];
-      if (!list.is_array()) ctx.Fail(path + "/overrides", "expected a list, found " + detail::JsonKind(list));
-      for (std::size_t i = 0; i < list.size(); ++i) Override(list[i], *root, ctx, path + "/overrides/" + std::to_string(i));
+      if (!list.is_array())
+        ctx.Fail(path + "/overrides", "expected a list, found " + detail::JsonKind(list));
+      for (std::size_t i = 0; i < list.size(); ++i)
+        Override(list[i], *root, ctx, path + "/overrides/" + std::to_string(i));
     }
     return root;
   }
 
-  GameObject* Prefab(const std::string& file, Transform* parent, LoadContext& outer, const std::string& at) {
+  GameObject* Prefab(const std::string& file, Transform* parent, LoadContext& outer,
+                     const std::string& at) {
     json doc;
     try {
       doc = ReadJson(assetsDir_, file);
@@ -205,7 +213,8 @@ namespace {
 
 // Builds a file's objects into `scene` without waking them; a failure leaves
 // the scene as it was.
-std::vector<GameObject*> Build(const std::string& assetsDir, const std::string& file, Scene& scene) {
+std::vector<GameObject*> Build(const std::string& assetsDir, const std::string& file,
+                               Scene& scene) {
   json doc = ReadJson(assetsDir, file);
   LoadContext ctx(file);
   const std::size_t keep = static_cast<std::size_t>(scene.objectCount());
@@ -219,7 +228,8 @@ std::vector<GameObject*> Build(const std::string& assetsDir, const std::string& 
         if (k != "objects") ctx.Fail("/" + k, "unknown key \"" + k + "\"");
       if (doc.contains("objects")) {
         const json& list = doc["objects"];
-        if (!list.is_array()) ctx.Fail("/objects", "expected a list, found " + detail::JsonKind(list));
+        if (!list.is_array())
+          ctx.Fail("/objects", "expected a list, found " + detail::JsonKind(list));
         for (std::size_t i = 0; i < list.size(); ++i)
           roots.push_back(b.Object(list[i], ctx, "/objects/" + std::to_string(i), nullptr));
       }

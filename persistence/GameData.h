@@ -11,9 +11,9 @@ class GameData {
  public:
   GameData();
 
-  StoredValue<int> Level{1};             ///< the level the player is on, 1-based, never wraps
-  StoredValue<int> Coins{0};             ///< coin balance
-  StoredValue<int> CurrentSkinIndex{0};  ///< the skin the runner wears
-  std::vector<int> UnlockedSkins{0};     ///< skins the player owns; skin 0 from the start
-  std::vector<int> OpenToUnlockSkins{1}; ///< skins the shop offers for unlocking
+  StoredValue<int> Level{1};              ///< the level the player is on, 1-based, never wraps
+  StoredValue<int> Coins{0};              ///< coin balance
+  StoredValue<int> CurrentSkinIndex{0};   ///< the skin the runner wears
+  std::vector<int> UnlockedSkins{0};      ///< skins the player owns; skin 0 from the start
+  std::vector<int> OpenToUnlockSkins{1};  ///< skins the shop offers for unlocking
 };

@@ -2,6 +2,10 @@
 
 #include "persistence/SaveLoadSystem.h"
 
-SaveLoadData& SLS::Data() { return *SaveLoadSystem::Instance()->Data(); }
+SaveLoadData& SLS::Data() {
+  return *SaveLoadSystem::Instance()->Data();
+}
 
-void SLS::Save() { SaveLoadSystem::Instance()->SaveData(); }
+void SLS::Save() {
+  SaveLoadSystem::Instance()->SaveData();
+}

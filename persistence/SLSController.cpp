@@ -8,9 +8,13 @@
 
 ENG_COMPONENT(SLSController, );
 
-int SLSController::SkinIndex() const { return SLS::Data().Game.CurrentSkinIndex.Value(); }
+int SLSController::SkinIndex() const {
+  return SLS::Data().Game.CurrentSkinIndex.Value();
+}
 
-void SLSController::SetSkinIndex(int index) { SLS::Data().Game.CurrentSkinIndex.SetValue(index); }
+void SLSController::SetSkinIndex(int index) {
+  SLS::Data().Game.CurrentSkinIndex.SetValue(index);
+}
 
 void SLSController::UnlockSkin(int index) {
   auto& owned = SLS::Data().Game.UnlockedSkins;
@@ -19,6 +23,10 @@ void SLSController::UnlockSkin(int index) {
   SaveLoadSystem::Instance()->Save();
 }
 
-std::vector<int>& SLSController::GetUnlockedSkins() { return SLS::Data().Game.UnlockedSkins; }
+std::vector<int>& SLSController::GetUnlockedSkins() {
+  return SLS::Data().Game.UnlockedSkins;
+}
 
-std::vector<int>& SLSController::GetOpenToUnlockSkins() { return SLS::Data().Game.OpenToUnlockSkins; }
+std::vector<int>& SLSController::GetOpenToUnlockSkins() {
+  return SLS::Data().Game.OpenToUnlockSkins;
+}

@@ -25,16 +25,21 @@ void ReadCell(const json& section, const char* name, StoredValue<T>& cell, const
   bool ok = v.is_object() && v.contains("value");
   if (ok) {
     const json& x = v["value"];
-    if constexpr (std::is_same_v<T, bool>) ok = x.is_boolean();
-    else ok = x.is_number_integer() && x.get<long long>() >= INT32_MIN && x.get<long long>() <= INT32_MAX;
+    if constexpr (std::is_same_v<T, bool>)
+      ok = x.is_boolean();
+    else
+      ok = x.is_number_integer() && x.get<long long>() >= INT32_MIN &&
+           x.get<long long>() <= INT32_MAX;
     if (ok) cell.value = x.get<T>();
   }
-  if (!ok) problems.push_back(where + "." + name + " was not a stored " +
-                              (std::is_same_v<T, bool> ? "true/false" : "whole number") + "; kept the fresh value");
+  if (!ok)
+    problems.push_back(where + "." + name + " was not a stored " +
+                       (std::is_same_v<T, bool> ? "true/false" : "whole number") +
+                       "; kept the fresh value");
 }
 
-void ReadList(const json& section, const char* name, std::vector<int>& list, const std::string& where,
-              std::vector<std::string>& problems) {
+void ReadList(const json& section, const char* name, std::vector<int>& list,
+              const std::string& where, std::vector<std::string>& problems) {
   auto it = section.find(name);
   if (it == section.end()) return;
   if (!it->is_array()) {
@@ -46,7 +51,8 @@ void ReadList(const json& section, const char* name, std::vector<int>& list, con
     if (x.is_number_integer() && x.get<long long>() >= INT32_MIN && x.get<long long>() <= INT32_MAX)
       read.push_back(x.get<int>());
     else
-      problems.push_back(where + "." + name + " held a value that is not a whole number; dropped it");
+      problems.push_back(where + "." + name +
+                         " held a value that is not a whole number; dropped it");
   }
   list = std::move(read);
 }
@@ -70,8 +76,8 @@ std::string SaveLoadData::ToJson() const {
                              {"CurrentSkinIndex", Cell(Game.CurrentSkinIndex)},
                              {"UnlockedSkins", Game.UnlockedSkins},
                              {"OpenToUnlockSkins", Game.OpenToUnlockSkins}};
-  doc["Settings"] =
-      ordered_json{{"SoundEnabled", Cell(Settings.SoundEnabled)}, {"VibrationEnabled", Cell(Settings.VibrationEnabled)}};
+  doc["Settings"] = ordered_json{{"SoundEnabled", Cell(Settings.SoundEnabled)},
+                                 {"VibrationEnabled", Cell(Settings.VibrationEnabled)}};
   return doc.dump();
 }
 

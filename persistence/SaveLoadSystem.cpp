@@ -39,11 +39,13 @@ void SaveLoadSystem::Load() {
   if (!data_->FromJson(text, problems)) {
     // Keep the unreadable text where nothing overwrites it, then start fresh.
     std::string aside = UnreadableKey;
-    for (int n = 2; prefs.HasKey(aside); ++n) aside = std::string(UnreadableKey) + "." + std::to_string(n);
+    for (int n = 2; prefs.HasKey(aside); ++n)
+      aside = std::string(UnreadableKey) + "." + std::to_string(n);
     prefs.SetString(aside, text);
     prefs.Flush();
     data_ = std::make_unique<SaveLoadData>();
-    eng::LogError("The saved progress could not be read; kept it under \"" + aside + "\" and started a fresh game.");
+    eng::LogError("The saved progress could not be read; kept it under \"" + aside +
+                  "\" and started a fresh game.");
     return;
   }
   for (const std::string& p : problems) eng::LogWarning("Saved progress repaired: " + p);
@@ -84,4 +86,6 @@ void SaveLoadSystem::OnApplicationPause(bool paused) {
   if (paused) WritePending();
 }
 
-void SaveLoadSystem::OnApplicationQuit() { WritePending(); }
+void SaveLoadSystem::OnApplicationQuit() {
+  WritePending();
+}

@@ -7,9 +7,13 @@
 
 ENG_COMPONENT(AdController, );
 
-void AdController::ShowBanner() { NimboMax::ShowBannerAd(); }
+void AdController::ShowBanner() {
+  NimboMax::ShowBannerAd();
+}
 
-void AdController::HideBanner() { NimboMax::HideBannerAd(); }
+void AdController::HideBanner() {
+  NimboMax::HideBannerAd();
+}
 
 void AdController::ShowInterstitial(std::function<void()> callback) {
   auto answered = std::make_shared<bool>(false);
@@ -22,13 +26,17 @@ void AdController::ShowInterstitial(std::function<void()> callback) {
       "", 0);
 }
 
-bool AdController::IsRewardedReady() { return NimboMax::IsRewardedAdReady(); }
+bool AdController::IsRewardedReady() {
+  return NimboMax::IsRewardedAdReady();
+}
 
-void AdController::ShowRewarded(const std::string& rewardName, std::function<void()> successCallback,
+void AdController::ShowRewarded(const std::string& rewardName,
+                                std::function<void()> successCallback,
                                 std::function<void()> failCallback) {
   auto answered = std::make_shared<bool>(false);
   NimboMax::ShowRewarded(
-      [answered, successCallback, failCallback](const std::string& status, const std::string&, int) {
+      [answered, successCallback, failCallback](const std::string& status, const std::string&,
+                                                int) {
         if (*answered) return;
         if (status == "success") {
           *answered = true;

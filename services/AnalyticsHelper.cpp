@@ -39,9 +39,13 @@ void AnalyticsHelper::FailLevel() {
   _levelWasStarted = false;
 }
 
-int AnalyticsHelper::GetCurrentLevelIndex() { return eng::Current().prefs().GetInt(LevelKey, 1); }
+int AnalyticsHelper::GetCurrentLevelIndex() {
+  return eng::Current().prefs().GetInt(LevelKey, 1);
+}
 
-std::string AnalyticsHelper::GetCurrentLevelName() { return "Level_" + std::to_string(GetCurrentLevelIndex()); }
+std::string AnalyticsHelper::GetCurrentLevelName() {
+  return "Level_" + std::to_string(GetCurrentLevelIndex());
+}
 
 void AnalyticsHelper::IncrementLevel() {
   eng::Prefs& prefs = eng::Current().prefs();

@@ -2,4 +2,6 @@
 
 #include "services/PublisherKit.h"
 
-void AnalyticsSdk::Initialize() { PublisherKit::Record("AnalyticsSdk.Initialize", nlohmann::json::array()); }
+void AnalyticsSdk::Initialize() {
+  PublisherKit::Record("AnalyticsSdk.Initialize", nlohmann::json::array());
+}

@@ -5,7 +5,8 @@
 namespace {
 
 // Reports an outcome the way the configured kit does (twice when it is faulty).
-void Report(double after, NimboMax::Completion completion, std::string status, std::string arg, int argInt) {
+void Report(double after, NimboMax::Completion completion, std::string status, std::string arg,
+            int argInt) {
   PublisherKit::After(after, [completion, status, arg, argInt] {
     const int times = PublisherKit::mode() == AdsMode::DoubleCallback ? 2 : 1;
     for (int i = 0; i < times; ++i) {
@@ -17,14 +18,20 @@ void Report(double after, NimboMax::Completion completion, std::string status, s
 
 }  // namespace
 
-void NimboMax::ShowBannerAd() { PublisherKit::Record("NimboMax.ShowBannerAd", nlohmann::json::array()); }
+void NimboMax::ShowBannerAd() {
+  PublisherKit::Record("NimboMax.ShowBannerAd", nlohmann::json::array());
+}
 
-void NimboMax::HideBannerAd() { PublisherKit::Record("NimboMax.HideBannerAd", nlohmann::json::array()); }
+void NimboMax::HideBannerAd() {
+  PublisherKit::Record("NimboMax.HideBannerAd", nlohmann::json::array());
+}
 
 void NimboMax::ShowInterstitial(Completion completion, const std::string& arg, int argInt) {
   PublisherKit::Record("NimboMax.ShowInterstitial", {arg, argInt});
-  if (PublisherKit::mode() == AdsMode::NoFill) Report(0, completion, "fail", arg, argInt);
-  else Report(PublisherKit::kShowSeconds, completion, "success", arg, argInt);
+  if (PublisherKit::mode() == AdsMode::NoFill)
+    Report(0, completion, "fail", arg, argInt);
+  else
+    Report(PublisherKit::kShowSeconds, completion, "success", arg, argInt);
 }
 
 bool NimboMax::IsRewardedAdReady() {

@@ -31,8 +31,10 @@ constexpr ModeName kModes[] = {{"fill", AdsMode::Fill},
 void PostWhenDue(double due, std::shared_ptr<std::function<void()>> fn) {
   eng::Engine& engine = eng::Current();
   engine.Post([due, fn] {
-    if (eng::GameTime().unscaledTime + 1e-6 >= due) (*fn)();
-    else PostWhenDue(due, fn);
+    if (eng::GameTime().unscaledTime + 1e-6 >= due)
+      (*fn)();
+    else
+      PostWhenDue(due, fn);
   });
 }
 
@@ -59,7 +61,9 @@ void PublisherKit::Configure(AdsMode mode, const std::string& logFolder) {
   SocialSdk::Reset();  // a new app run
 }
 
-AdsMode PublisherKit::mode() { return State().mode; }
+AdsMode PublisherKit::mode() {
+  return State().mode;
+}
 
 void PublisherKit::Record(const std::string& call, nlohmann::json args) {
   eng::Engine& engine = eng::Current();
@@ -77,5 +81,6 @@ void PublisherKit::Record(const std::string& call, nlohmann::json args) {
 }
 
 void PublisherKit::After(double seconds, std::function<void()> fn) {
-  PostWhenDue(eng::GameTime().unscaledTime + seconds, std::make_shared<std::function<void()>>(std::move(fn)));
+  PostWhenDue(eng::GameTime().unscaledTime + seconds,
+              std::make_shared<std::function<void()>>(std::move(fn)));
 }

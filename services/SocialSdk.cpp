@@ -19,6 +19,10 @@ void SocialSdk::Init(std::function<void()> onInitialized) {
   });
 }
 
-void SocialSdk::ActivateApp() { PublisherKit::Record("SocialSdk.ActivateApp", nlohmann::json::array()); }
+void SocialSdk::ActivateApp() {
+  PublisherKit::Record("SocialSdk.ActivateApp", nlohmann::json::array());
+}
 
-void SocialSdk::Reset() { g_initialized = false; }
+void SocialSdk::Reset() {
+  g_initialized = false;
+}

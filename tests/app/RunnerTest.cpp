@@ -23,7 +23,8 @@ class RunnerExe : public ::testing::Test {
 
   Result Run(const std::string& args) {
     const std::string out = dir_ + "/out.txt", err = dir_ + "/err.txt";
-    std::string cmd = std::string(RUNNER_EXE) + " " + args + " >" + out + " 2>" + err + " </dev/null";
+    std::string cmd =
+        std::string(RUNNER_EXE) + " " + args + " >" + out + " 2>" + err + " </dev/null";
     int raw = std::system(cmd.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(out), Slurp(err)};
   }
@@ -55,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(Table, RunnerBadArgs,
                                            BadArgs{"--headless --frames", "--frames needs a value"},
                                            BadArgs{"--frames ten", "--frames needs a whole number"},
                                            BadArgs{"--frames -5", "--frames needs a whole number"},
-                                           BadArgs{"--level 0", "--level needs a level number of at least 1"},
+                                           BadArgs{"--level 0",
+                                                   "--level needs a level number of at least 1"},
                                            BadArgs{"--level 3x", "--level needs a level number"},
                                            BadArgs{"--ads sometimes", "unknown mode \"sometimes\""},
                                            BadArgs{"prefs get", "usage: runner prefs"},
@@ -80,25 +82,31 @@ TEST_F(RunnerExe, AFreshHeadlessRunStartsLevelOneAndStoresAFreshGame) {
     std::string name = j.value("name", "");
     if (j["kind"] == "event" && name != "OnProgress")
       order.push_back(name + (j.contains("payload") ? "(" + j["payload"].dump() + ")" : ""));
-    if (j["kind"] == "kit" && j["call"] == "NimboAnalytics.NewProgressionEvent") order.push_back("report " + j["args"][0].get<std::string>());
-    if (j["kind"] == "kit" && j["call"] == "NimboMax.ShowBannerAd") order.push_back("banner@" + j["frame"].dump());
+    if (j["kind"] == "kit" && j["call"] == "NimboAnalytics.NewProgressionEvent")
+      order.push_back("report " + j["args"][0].get<std::string>());
+    if (j["kind"] == "kit" && j["call"] == "NimboMax.ShowBannerAd")
+      order.push_back("banner@" + j["frame"].dump());
   }
-  EXPECT_EQ(order, (std::vector<std::string>{"OnInitComplite", "report Start", "OnLevelStartLoading(1)",
-                                             "OnLevelLoaded(1)", "banner@182"}));
+  EXPECT_EQ(order,
+            (std::vector<std::string>{"OnInitComplite", "report Start", "OnLevelStartLoading(1)",
+                                      "OnLevelLoaded(1)", "banner@182"}));
   Result data = Run("prefs get Data --save-dir " + save());
   EXPECT_EQ(data.status, 0);
-  EXPECT_EQ(data.out,
-            R"({"Game":{"Level":{"value":1},"Coins":{"value":0},"CurrentSkinIndex":{"value":0},"UnlockedSkins":[0],)"
-            R"("OpenToUnlockSkins":[1]},"Settings":{"SoundEnabled":{"value":true},"VibrationEnabled":{"value":true}}})"
-            "\n");
+  EXPECT_EQ(
+      data.out,
+      R"({"Game":{"Level":{"value":1},"Coins":{"value":0},"CurrentSkinIndex":{"value":0},"UnlockedSkins":[0],)"
+      R"("OpenToUnlockSkins":[1]},"Settings":{"SoundEnabled":{"value":true},"VibrationEnabled":{"value":true}}})"
+      "\n");
   EXPECT_TRUE(std::filesystem::exists(save() + "/analytics.jsonl"));
 }
 
 TEST_F(RunnerExe, TheSameInputGivesTheSameTraceByteForByte) {
   std::ofstream(dir_ + "/input.txt") << "# tap, then drag to the right\n"
                                         "30 down 360 900\n40 move 420 900\n50 up 420 900\n";
-  Result a = Run("--headless --frames 240 --level 3 --input " + dir_ + "/input.txt --trace - --save-dir " + dir_ + "/a");
-  Result b = Run("--headless --frames 240 --level 3 --input " + dir_ + "/input.txt --trace - --save-dir " + dir_ + "/b");
+  Result a = Run("--headless --frames 240 --level 3 --input " + dir_ +
+                 "/input.txt --trace - --save-dir " + dir_ + "/a");
+  Result b = Run("--headless --frames 240 --level 3 --input " + dir_ +
+                 "/input.txt --trace - --save-dir " + dir_ + "/b");
   ASSERT_EQ(a.status, 0) << a.err;
   EXPECT_FALSE(a.out.empty());
   EXPECT_EQ(a.out, b.out);
@@ -125,7 +133,8 @@ TEST_F(RunnerExe, PrefsCommandsWithTheSaveFolderBeforeOrAfter) {
   auto all = nlohmann::json::parse(dump.out);
   EXPECT_EQ(all["AH_GA_Level"], 5);
   EXPECT_EQ(Run("prefs reset --save-dir " + save()).status, 0);
-  EXPECT_EQ(nlohmann::json::parse(Run("prefs dump --save-dir " + save()).out), nlohmann::json::object());
+  EXPECT_EQ(nlohmann::json::parse(Run("prefs dump --save-dir " + save()).out),
+            nlohmann::json::object());
 }
 
 TEST_F(RunnerExe, TheGameReadsWhatPrefsSet) {

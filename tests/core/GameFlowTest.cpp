@@ -17,7 +17,8 @@ const char* kFreshData =
     R"({"Game":{"Level":{"value":1},"Coins":{"value":0},"CurrentSkinIndex":{"value":0},"UnlockedSkins":[0],)"
     R"("OpenToUnlockSkins":[1]},"Settings":{"SoundEnabled":{"value":true},"VibrationEnabled":{"value":true}}})";
 
-int FrameOf(const test::GameRun& run, const std::string& kind, const std::string& key, const std::string& value) {
+int FrameOf(const test::GameRun& run, const std::string& kind, const std::string& key,
+            const std::string& value) {
   for (auto& line : run.Trace(kind))
     if (line.contains(key) && line[key] == value) return line["frame"].get<int>();
   return -1;
@@ -26,7 +27,8 @@ int FrameOf(const test::GameRun& run, const std::string& kind, const std::string
 TEST(GameFlow, StartUpLoadsLevelOneAndRequestsTheBannerThreeSecondsLater) {
   test::GameRun run;
   run.Frames(200);
-  EXPECT_EQ(run.Events(), (std::vector<std::string>{"OnInitComplite", "OnLevelStartLoading(1)", "OnLevelLoaded(1)"}));
+  EXPECT_EQ(run.Events(), (std::vector<std::string>{"OnInitComplite", "OnLevelStartLoading(1)",
+                                                    "OnLevelLoaded(1)"}));
 
   const int init = FrameOf(run, "event", "name", "OnInitComplite");
   const int start = FrameOf(run, "event", "name", "OnLevelStartLoading");
@@ -39,7 +41,8 @@ TEST(GameFlow, StartUpLoadsLevelOneAndRequestsTheBannerThreeSecondsLater) {
   EXPECT_EQ(banner, start + 180);
   EXPECT_EQ(run.KitCalls("NimboMax.ShowBannerAd").size(), 1u);
   // The level-start report comes before OnLevelStartLoading, with counter 1.
-  EXPECT_EQ(run.KitCalls("NimboAnalytics.NewProgressionEvent"), (std::vector<nlohmann::json>{{"Start", "1", "", -1}}));
+  EXPECT_EQ(run.KitCalls("NimboAnalytics.NewProgressionEvent"),
+            (std::vector<nlohmann::json>{{"Start", "1", "", -1}}));
   EXPECT_EQ(run.StoredData(), kFreshData);
 }
 
@@ -57,7 +60,8 @@ class EndOfLevel : public ::testing::Test {
 TEST_F(EndOfLevel, WinThenContinueAdvancesSavesAtOnceAndLoadsAfterTheInterstitial) {
   float progressSeenByWinHandler = -1;
   bool gameOverSeenByEndHandler = true;
-  game().OnLevelWin.Add([&] { progressSeenByWinHandler = eng::Current().prefs().GetFloat("ElementProgress"); });
+  game().OnLevelWin.Add(
+      [&] { progressSeenByWinHandler = eng::Current().prefs().GetFloat("ElementProgress"); });
   game().OnLevelEnd.Add([&](bool) { gameOverSeenByEndHandler = game().GameOver(); });
 
   game().LevelEnd(true);
@@ -68,18 +72,24 @@ TEST_F(EndOfLevel, WinThenContinueAdvancesSavesAtOnceAndLoadsAfterTheInterstitia
 
   game().NextLevel();
   EXPECT_EQ(SLS::Data().Game.Level.Value(), 2);
-  EXPECT_NE(run.StoredData().find(R"("Level":{"value":2})"), std::string::npos);  // before any advertisement
+  EXPECT_NE(run.StoredData().find(R"("Level":{"value":2})"),
+            std::string::npos);  // before any advertisement
   EXPECT_EQ(run.KitCalls("NimboMax.ShowInterstitial").size(), 1u);
   ASSERT_TRUE(run.RunUntilLevelLoaded(2));
   EXPECT_EQ(EventsAfterStartUp(),
-            (std::vector<std::string>{"OnLevelWin", "OnLevelEnd(true)", "OnLevelStartLoading(2)", "OnLevelLoaded(2)"}));
+            (std::vector<std::string>{"OnLevelWin", "OnLevelEnd(true)", "OnLevelStartLoading(2)",
+                                      "OnLevelLoaded(2)"}));
   EXPECT_FALSE(game().GameOver());
   auto reports = run.KitCalls("NimboAnalytics.NewProgressionEvent");
-  EXPECT_EQ(reports, (std::vector<nlohmann::json>{{"Start", "1", "", -1}, {"Complete", "1", "", -1}, {"Start", "2", "", -1}}));
+  EXPECT_EQ(reports,
+            (std::vector<nlohmann::json>{
+                {"Start", "1", "", -1}, {"Complete", "1", "", -1}, {"Start", "2", "", -1}}));
   // Exactly the previous level scene went, then the next one came.
   std::vector<std::string> scenes;
-  for (auto& s : run.Trace("scene")) scenes.push_back(s["op"].get<std::string>() + " " + s["name"].get<std::string>());
-  EXPECT_EQ(scenes, (std::vector<std::string>{"loaded Boot", "loaded Level01", "unloaded Level01", "loaded Level02"}));
+  for (auto& s : run.Trace("scene"))
+    scenes.push_back(s["op"].get<std::string>() + " " + s["name"].get<std::string>());
+  EXPECT_EQ(scenes, (std::vector<std::string>{"loaded Boot", "loaded Level01", "unloaded Level01",
+                                              "loaded Level02"}));
 }
 
 TEST_F(EndOfLevel, LossThenRestartReloadsTheSameLevelWithTheSameCounter) {
@@ -88,9 +98,11 @@ TEST_F(EndOfLevel, LossThenRestartReloadsTheSameLevelWithTheSameCounter) {
   EXPECT_EQ(SLS::Data().Game.Level.Value(), 1);
   ASSERT_TRUE(run.RunUntilLevelLoaded(2));
   EXPECT_EQ(EventsAfterStartUp(),
-            (std::vector<std::string>{"OnLevelEnd(false)", "OnLevelStartLoading(1)", "OnLevelLoaded(1)"}));
+            (std::vector<std::string>{"OnLevelEnd(false)", "OnLevelStartLoading(1)",
+                                      "OnLevelLoaded(1)"}));
   auto reports = run.KitCalls("NimboAnalytics.NewProgressionEvent");
-  EXPECT_EQ(reports, (std::vector<nlohmann::json>{{"Start", "1", "", -1}, {"Fail", "1", "", -1}, {"Start", "1", "", -1}}));
+  EXPECT_EQ(reports, (std::vector<nlohmann::json>{
+                         {"Start", "1", "", -1}, {"Fail", "1", "", -1}, {"Start", "1", "", -1}}));
   EXPECT_EQ(eng::Current().prefs().GetInt("AH_GA_Level", 1), 1);
 }
 
@@ -98,7 +110,8 @@ TEST_F(EndOfLevel, NextAfterRewardSkipsTheInterstitial) {
   game().LevelEnd(true);
   game().NextAfterReward();
   EXPECT_EQ(EventsAfterStartUp(),
-            (std::vector<std::string>{"OnLevelWin", "OnLevelEnd(true)", "OnRewardSkiped", "OnLevelStartLoading(2)"}));
+            (std::vector<std::string>{"OnLevelWin", "OnLevelEnd(true)", "OnRewardSkiped",
+                                      "OnLevelStartLoading(2)"}));
   EXPECT_TRUE(run.KitCalls("NimboMax.ShowInterstitial").empty());
   EXPECT_NE(run.StoredData().find(R"("Level":{"value":2})"), std::string::npos);
   ASSERT_TRUE(run.RunUntilLevelLoaded(2));
@@ -108,9 +121,10 @@ TEST_F(EndOfLevel, ASecondLevelEndRepeatsEveryStepButAnalyticsReportsOnce) {
   game().LevelEnd(true);
   game().LevelEnd(true);
   EXPECT_FLOAT_EQ(eng::Current().prefs().GetFloat("ElementProgress"), 0.4f);
-  EXPECT_EQ(EventsAfterStartUp(),
-            (std::vector<std::string>{"OnLevelWin", "OnLevelEnd(true)", "OnLevelWin", "OnLevelEnd(true)"}));
-  EXPECT_EQ(run.KitCalls("NimboAnalytics.NewProgressionEvent").size(), 2u);  // Start and one Complete
+  EXPECT_EQ(EventsAfterStartUp(), (std::vector<std::string>{"OnLevelWin", "OnLevelEnd(true)",
+                                                            "OnLevelWin", "OnLevelEnd(true)"}));
+  EXPECT_EQ(run.KitCalls("NimboAnalytics.NewProgressionEvent").size(),
+            2u);  // Start and one Complete
   EXPECT_EQ(eng::Current().prefs().GetInt("AH_GA_Level"), 2);
 }
 
@@ -127,7 +141,8 @@ TEST_F(EndOfLevel, OneLevelChangeAtATime) {
   ASSERT_TRUE(run.RunUntilLevelLoaded(2));
   run.Frames(120);
   EXPECT_EQ(EventsAfterStartUp(),
-            (std::vector<std::string>{"OnLevelWin", "OnLevelEnd(true)", "OnLevelStartLoading(2)", "OnLevelLoaded(2)"}));
+            (std::vector<std::string>{"OnLevelWin", "OnLevelEnd(true)", "OnLevelStartLoading(2)",
+                                      "OnLevelLoaded(2)"}));
   EXPECT_EQ(eng::Current().scenes.sceneCount(), 2);
   // Once loaded, the next change is accepted again.
   game().RestartLevel();

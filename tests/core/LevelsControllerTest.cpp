@@ -30,7 +30,8 @@ TEST_P(AdjustLevelNumber, MapsTheStoredLevelToAScene) {
   go->AddComponent<CountingProvider>()->count = m.n;
   auto* lc = go->AddComponent<LevelsController>();
   lc->levelOffset = m.offset;
-  EXPECT_EQ(lc->AdjustLevelNumber(m.level), m.scene) << "N=" << m.n << " k=" << m.offset << " L=" << m.level;
+  EXPECT_EQ(lc->AdjustLevelNumber(m.level), m.scene)
+      << "N=" << m.n << " k=" << m.offset << " L=" << m.level;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, AdjustLevelNumber,
@@ -44,7 +45,8 @@ INSTANTIATE_TEST_SUITE_P(Table, AdjustLevelNumber,
                              Mapping{10, 0, 10, 10}, Mapping{10, 0, 11, 1}, Mapping{10, 0, 20, 10},
                              Mapping{10, 0, 21, 1}, Mapping{10, 0, 0, 10},
                              // An offset outside 0..N-1 is kept inside it.
-                             Mapping{10, 15, 11, 10}, Mapping{10, 15, 12, 10}, Mapping{10, -2, 11, 1},
+                             Mapping{10, 15, 11, 10}, Mapping{10, 15, 12, 10},
+                             Mapping{10, -2, 11, 1},
                              // One scene only.
                              Mapping{1, 0, 5, 1}, Mapping{1, 3, 5, 1}));
 
@@ -62,7 +64,8 @@ TEST(LevelsController, WithoutLevelScenesLoadsNothingAndSaysSo) {
   EXPECT_EQ(lc->AdjustLevelNumber(1), 0);
   EXPECT_EQ(w.engine().scenes.sceneCount(), 1);
   bool said = false;
-  for (auto& l : w.TraceOf("log")) said |= l["line"] == "There are no level scenes in the build; no level is loaded.";
+  for (auto& l : w.TraceOf("log"))
+    said |= l["line"] == "There are no level scenes in the build; no level is loaded.";
   EXPECT_TRUE(said);
 }
 

@@ -36,12 +36,12 @@ TEST_F(LifecycleTest, SceneComponentsAllWakeBeforeAnyStarts) {
   g_calls.clear();
   w.Frames(1);
   // A 1/60 s frame holds no full 0.02 s physics step yet.
-  EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Start", "b.Start", "a.Update", "b.Update", "a.LateUpdate",
-                                               "b.LateUpdate"}));
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Start", "b.Start", "a.Update", "b.Update",
+                                               "a.LateUpdate", "b.LateUpdate"}));
   g_calls.clear();
   w.Frames(1);
-  EXPECT_EQ(g_calls, (std::vector<std::string>{"a.FixedUpdate", "b.FixedUpdate", "a.Update", "b.Update",
-                                               "a.LateUpdate", "b.LateUpdate"}));
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"a.FixedUpdate", "b.FixedUpdate", "a.Update",
+                                               "b.Update", "a.LateUpdate", "b.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, InactiveObjectWakesWhenFirstActivated) {

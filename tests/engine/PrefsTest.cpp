@@ -43,7 +43,8 @@ TEST_F(PrefsTest, KeepsTypesAndDefaultsAcrossReopen) {
   EXPECT_EQ(p.GetString("s"), "{\"a\":1}");
   EXPECT_EQ(p.GetInt("f", -1), -1);  // a float is not an int
   EXPECT_EQ(p.GetString("missing", "dflt"), "dflt");
-  EXPECT_NE(ReadFile(p.path()).find("\"f\": 0.2"), std::string::npos);  // written as the player typed it
+  EXPECT_NE(ReadFile(p.path()).find("\"f\": 0.2"),
+            std::string::npos);  // written as the player typed it
 }
 
 TEST_F(PrefsTest, UnreadableStoreIsKeptAsideNeverOverwritten) {
@@ -69,11 +70,15 @@ TEST_F(PrefsTest, UnreadableStoreIsKeptAsideNeverOverwritten) {
 class RefusingDisk : public eng::Disk {
  public:
   bool refuse = true;
-  bool Read(const std::string& p, std::string& out) override { return eng::RealDisk().Read(p, out); }
+  bool Read(const std::string& p, std::string& out) override {
+    return eng::RealDisk().Read(p, out);
+  }
   bool WriteAtomic(const std::string& p, const std::string& d) override {
     return !refuse && eng::RealDisk().WriteAtomic(p, d);
   }
-  bool Rename(const std::string& a, const std::string& b) override { return eng::RealDisk().Rename(a, b); }
+  bool Rename(const std::string& a, const std::string& b) override {
+    return eng::RealDisk().Rename(a, b);
+  }
   bool Exists(const std::string& p) override { return eng::RealDisk().Exists(p); }
   bool MakeDirs(const std::string& p) override { return eng::RealDisk().MakeDirs(p); }
 };

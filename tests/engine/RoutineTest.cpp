@@ -73,9 +73,8 @@ TEST_F(RoutineTest, SecondsCountScaledTimeAndRealSecondsDoNot) {
 
 TEST_F(RoutineTest, UntilAndWaitingForAnotherRoutine) {
   bool open = false;
-  eng::RoutineHandle inner = owner->StartCoroutine([](bool& gate) -> eng::Routine {
-    co_await eng::Until([&] { return gate; });
-  }(open));
+  eng::RoutineHandle inner = owner->StartCoroutine(
+      [](bool& gate) -> eng::Routine { co_await eng::Until([&] { return gate; }); }(open));
   std::int64_t doneAt = 0;
   owner->StartCoroutine([](eng::RoutineHandle h, std::int64_t& at) -> eng::Routine {
     co_await h;

@@ -31,15 +31,17 @@ class Holder : public eng::Component {
 
 template <>
 struct eng::EnumNames<Mood> {
-  static constexpr std::pair<const char*, Mood> table[] = {{"Calm", Mood::Calm}, {"Angry", Mood::Angry}};
+  static constexpr std::pair<const char*, Mood> table[] = {{"Calm", Mood::Calm},
+                                                           {"Angry", Mood::Angry}};
 };
 
 namespace {
 
-ENG_COMPONENT(Holder, f("count", &Holder::count); f("speed", &Holder::speed); f("title", &Holder::title);
-              f("flag", &Holder::flag); f("mood", &Holder::mood); f("offset", &Holder::offset);
-              f("tint", &Holder::tint); f("target", &Holder::target); f("other", &Holder::other);
-              f("points", &Holder::points); f("numbers", &Holder::numbers););
+ENG_COMPONENT(Holder, f("count", &Holder::count); f("speed", &Holder::speed);
+              f("title", &Holder::title); f("flag", &Holder::flag); f("mood", &Holder::mood);
+              f("offset", &Holder::offset); f("tint", &Holder::tint); f("target", &Holder::target);
+              f("other", &Holder::other); f("points", &Holder::points);
+              f("numbers", &Holder::numbers););
 
 TEST(SceneFile, FieldsOverrideCodeDefaultsAndReferencesResolve) {
   test::TestWorld w({R"({"objects": [
@@ -55,7 +57,7 @@ TEST(SceneFile, FieldsOverrideCodeDefaultsAndReferencesResolve) {
   Holder* a = holders[0];
   Holder* b = holders[1];
   EXPECT_EQ(a->count, 9);
-  EXPECT_EQ(a->awakeSawCount, 9);  // fields are set before Awake
+  EXPECT_EQ(a->awakeSawCount, 9);   // fields are set before Awake
   EXPECT_FLOAT_EQ(a->speed, 1.5f);  // untouched default
   EXPECT_EQ(a->title, "hi");
   EXPECT_EQ(a->mood, Mood::Angry);
@@ -96,32 +98,39 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadCase{"unknown type", R"({"objects": [{"name": "x", "components": [{"type": "Nope"}]}]})",
                 "/objects/0/components/0/type", "unknown component type \"Nope\""},
-        BadCase{"unknown field", R"({"objects": [{"name": "x", "components": [{"type": "Holder", "cuont": 1}]}]})",
+        BadCase{"unknown field",
+                R"({"objects": [{"name": "x", "components": [{"type": "Holder", "cuont": 1}]}]})",
                 "/objects/0/components/0/cuont", "has no field \"cuont\""},
-        BadCase{"wrong value type",
-                R"({"objects": [{"name": "x", "components": [{"type": "Holder", "count": "three"}]}]})",
-                "/objects/0/components/0/count", "expected a whole number"},
-        BadCase{"dangling reference",
-                R"({"objects": [{"name": "x", "children": [{"name": "y", "components": [{"type": "Holder", "target": {"ref": "ghost"}}]}]}]})",
-                "/objects/0/children/0/components/0/target", "no object has the id \"ghost\""},
-        BadCase{"reference to a missing child",
-                R"({"objects": [{"name": "x", "id": "x", "components": [{"type": "Holder", "points": [{"ref": "x/Arm"}]}]}]})",
-                "/objects/0/components/0/points/0", "has no child \"Arm\""},
-        BadCase{"component reference to an object without it",
-                R"({"objects": [{"name": "x", "id": "x"}, {"name": "y", "components": [{"type": "Holder", "other": {"ref": "x"}}]}]})",
-                "/objects/1/components/0/other", "no component"},
-        BadCase{"unknown enum name",
-                R"({"objects": [{"name": "x", "components": [{"type": "Holder", "mood": "Sad"}]}]})",
-                "/objects/0/components/0/mood", "unknown value \"Sad\""},
-        BadCase{"short vector", R"({"objects": [{"name": "x", "position": [1, 2]}]})", "/objects/0/position",
-                "array of 3 numbers"},
-        BadCase{"unknown object key", R"({"objects": [{"name": "x", "colour": 1}]})", "/objects/0/colour",
-                "unknown key"},
-        BadCase{"duplicate id", R"({"objects": [{"name": "x", "id": "d"}, {"name": "y", "id": "d"}]})",
+        BadCase{
+            "wrong value type",
+            R"({"objects": [{"name": "x", "components": [{"type": "Holder", "count": "three"}]}]})",
+            "/objects/0/components/0/count", "expected a whole number"},
+        BadCase{
+            "dangling reference",
+            R"({"objects": [{"name": "x", "children": [{"name": "y", "components": [{"type": "Holder", "target": {"ref": "ghost"}}]}]}]})",
+            "/objects/0/children/0/components/0/target", "no object has the id \"ghost\""},
+        BadCase{
+            "reference to a missing child",
+            R"({"objects": [{"name": "x", "id": "x", "components": [{"type": "Holder", "points": [{"ref": "x/Arm"}]}]}]})",
+            "/objects/0/components/0/points/0", "has no child \"Arm\""},
+        BadCase{
+            "component reference to an object without it",
+            R"({"objects": [{"name": "x", "id": "x"}, {"name": "y", "components": [{"type": "Holder", "other": {"ref": "x"}}]}]})",
+            "/objects/1/components/0/other", "no component"},
+        BadCase{
+            "unknown enum name",
+            R"({"objects": [{"name": "x", "components": [{"type": "Holder", "mood": "Sad"}]}]})",
+            "/objects/0/components/0/mood", "unknown value \"Sad\""},
+        BadCase{"short vector", R"({"objects": [{"name": "x", "position": [1, 2]}]})",
+                "/objects/0/position", "array of 3 numbers"},
+        BadCase{"unknown object key", R"({"objects": [{"name": "x", "colour": 1}]})",
+                "/objects/0/colour", "unknown key"},
+        BadCase{"duplicate id",
+                R"({"objects": [{"name": "x", "id": "d"}, {"name": "y", "id": "d"}]})",
                 "/objects/1/id", "used twice"},
         BadCase{"not JSON", R"({"objects": [)", "/", "not valid JSON"},
-        BadCase{"missing prefab", R"({"objects": [{"prefab": "prefabs/None.json"}]})", "/objects/0/prefab",
-                "cannot open"}));
+        BadCase{"missing prefab", R"({"objects": [{"prefab": "prefabs/None.json"}]})",
+                "/objects/0/prefab", "cannot open"}));
 
 TEST(SceneFile, PrefabInstancesTakeOverridesAndKeepTheirOwnIds) {
   test::TestWorld w({R"({"objects": [
@@ -151,7 +160,8 @@ TEST(Instantiate, CopiesFieldsAndPointsInnerReferencesAtTheCopies) {
      "children": [{"name": "Hand", "position": [1, 0, 0]}]}]})"});
   w.Boot();
   Holder* original = w.engine().FindObjectsOfType<Holder>()[0];
-  eng::GameObject* copy = w.engine().Instantiate(original->gameObject(), glm::vec3(0, 0, 10), glm::quat(1, 0, 0, 0));
+  eng::GameObject* copy =
+      w.engine().Instantiate(original->gameObject(), glm::vec3(0, 0, 10), glm::quat(1, 0, 0, 0));
   Holder* h = copy->GetComponent<Holder>();
   ASSERT_NE(h, nullptr);
   EXPECT_NE(h, original);

@@ -8,7 +8,9 @@ const std::string kFresh =
     R"({"Game":{"Level":{"value":1},"Coins":{"value":0},"CurrentSkinIndex":{"value":0},"UnlockedSkins":[0],)"
     R"("OpenToUnlockSkins":[1]},"Settings":{"SoundEnabled":{"value":true},"VibrationEnabled":{"value":true}}})";
 
-TEST(SaveLoadData, AFreshGameIsStoredAsExactlyThisText) { EXPECT_EQ(SaveLoadData().ToJson(), kFresh); }
+TEST(SaveLoadData, AFreshGameIsStoredAsExactlyThisText) {
+  EXPECT_EQ(SaveLoadData().ToJson(), kFresh);
+}
 
 TEST(SaveLoadData, ReadsBackWhatItWrote) {
   SaveLoadData a;
@@ -53,24 +55,80 @@ TEST_P(SaveLoadDataLoad, KeepsWhatIsGoodAndFreshensTheRest) {
 INSTANTIATE_TEST_SUITE_P(
     Table, SaveLoadDataLoad,
     ::testing::Values(
-        LoadCase{"older save without OpenToUnlockSkins",
-                 R"({"Game":{"Level":{"value":4},"Coins":{"value":60},"CurrentSkinIndex":{"value":0},"UnlockedSkins":[0]},)"
-                 R"("Settings":{"SoundEnabled":{"value":false},"VibrationEnabled":{"value":true}}})",
-                 4, 60, 0, {0}, {1}, false, true, false},
-        LoadCase{"unknown members are ignored", R"({"Game":{"Level":{"value":3},"Gems":5},"Extra":true})", 3, 0, 0,
-                 {0}, {1}, true, true, false},
-        LoadCase{"null and mistyped members take fresh values",
-                 R"({"Game":{"Level":null,"Coins":{"value":"lots"},"CurrentSkinIndex":{"value":1.5},"UnlockedSkins":{}},)"
-                 R"("Settings":{"SoundEnabled":{"value":0}}})",
-                 1, 0, 0, {0}, {1}, true, true, true},
+        LoadCase{
+            "older save without OpenToUnlockSkins",
+            R"({"Game":{"Level":{"value":4},"Coins":{"value":60},"CurrentSkinIndex":{"value":0},"UnlockedSkins":[0]},)"
+            R"("Settings":{"SoundEnabled":{"value":false},"VibrationEnabled":{"value":true}}})",
+            4,
+            60,
+            0,
+            {0},
+            {1},
+            false,
+            true,
+            false},
+        LoadCase{"unknown members are ignored",
+                 R"({"Game":{"Level":{"value":3},"Gems":5},"Extra":true})",
+                 3,
+                 0,
+                 0,
+                 {0},
+                 {1},
+                 true,
+                 true,
+                 false},
+        LoadCase{
+            "null and mistyped members take fresh values",
+            R"({"Game":{"Level":null,"Coins":{"value":"lots"},"CurrentSkinIndex":{"value":1.5},"UnlockedSkins":{}},)"
+            R"("Settings":{"SoundEnabled":{"value":0}}})",
+            1,
+            0,
+            0,
+            {0},
+            {1},
+            true,
+            true,
+            true},
         LoadCase{"impossible values are made sane",
-                 R"({"Game":{"Level":{"value":-4},"Coins":{"value":-20},"UnlockedSkins":[2,3]}})", 1, 0, 0, {0, 2, 3},
-                 {1}, true, true, true},
-        LoadCase{"level zero becomes one", R"({"Game":{"Level":{"value":0}}})", 1, 0, 0, {0}, {1}, true, true, true},
+                 R"({"Game":{"Level":{"value":-4},"Coins":{"value":-20},"UnlockedSkins":[2,3]}})",
+                 1,
+                 0,
+                 0,
+                 {0, 2, 3},
+                 {1},
+                 true,
+                 true,
+                 true},
+        LoadCase{"level zero becomes one",
+                 R"({"Game":{"Level":{"value":0}}})",
+                 1,
+                 0,
+                 0,
+                 {0},
+                 {1},
+                 true,
+                 true,
+                 true},
         LoadCase{"bad list entries are dropped, good ones kept",
-                 R"({"Game":{"UnlockedSkins":[0,"x",2,null,9999999999]}})", 1, 0, 0, {0, 2}, {1}, true, true, true},
-        LoadCase{"a section of the wrong type", R"({"Game":[1,2],"Settings":{"VibrationEnabled":{"value":false}}})",
-                 1, 0, 0, {0}, {1}, true, false, true}));
+                 R"({"Game":{"UnlockedSkins":[0,"x",2,null,9999999999]}})",
+                 1,
+                 0,
+                 0,
+                 {0, 2},
+                 {1},
+                 true,
+                 true,
+                 true},
+        LoadCase{"a section of the wrong type",
+                 R"({"Game":[1,2],"Settings":{"VibrationEnabled":{"value":false}}})",
+                 1,
+                 0,
+                 0,
+                 {0},
+                 {1},
+                 true,
+                 false,
+                 true}));
 
 TEST(SaveLoadData, TextThatIsNotAnObjectIsRefusedAndChangesNothing) {
   for (const char* bad : {"", "{", "[1]", "\"Game\"", "{\"Game\":{\"Level\":{\"value\":2}"}) {

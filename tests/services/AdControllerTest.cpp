@@ -27,7 +27,8 @@ TEST_P(Rewarded, GrantsOnlyAnEarnedRewardAndAnswersAtMostOnce) {
   auto* ads = test::Spawn<AdController>();
   EXPECT_EQ(ads->IsRewardedReady(), o.ready);
   int successes = 0, fails = 0;
-  ads->ShowRewarded("GetX3", [&] { ++successes; }, [&] { ++fails; });
+  ads->ShowRewarded(
+      "GetX3", [&] { ++successes; }, [&] { ++fails; });
   ads->ShowRewarded("GetX3", nullptr, nullptr);  // callbacks given as none are skipped
   w.Frames(120);
   EXPECT_EQ(successes, o.successes);
@@ -36,7 +37,8 @@ TEST_P(Rewarded, GrantsOnlyAnEarnedRewardAndAnswersAtMostOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, Rewarded,
-                         ::testing::Values(Outcome{AdsMode::Fill, true, 1, 0}, Outcome{AdsMode::NoFill, false, 0, 0},
+                         ::testing::Values(Outcome{AdsMode::Fill, true, 1, 0},
+                                           Outcome{AdsMode::NoFill, false, 0, 0},
                                            Outcome{AdsMode::RewardedFail, true, 0, 1},
                                            Outcome{AdsMode::RewardedNotReady, false, 0, 0},
                                            Outcome{AdsMode::DoubleCallback, true, 1, 0}));
@@ -70,7 +72,8 @@ TEST(PublisherKit, RecordsEveryCallInTheAnalyticsLog) {
   w.Frames(70);
   std::ifstream in(w.saveDir() + "/analytics.jsonl");
   std::vector<std::string> calls;
-  for (std::string line; std::getline(in, line);) calls.push_back(nlohmann::json::parse(line)["call"]);
+  for (std::string line; std::getline(in, line);)
+    calls.push_back(nlohmann::json::parse(line)["call"]);
   EXPECT_EQ(calls, (std::vector<std::string>{"NimboMax.ShowBannerAd", "NimboMax.ShowInterstitial",
                                              "NimboMax.Completion"}));
   PublisherKit::Configure(AdsMode::Fill, "");

@@ -47,8 +47,9 @@ TEST(AnalyticsHelper, EndReportsNeedAnOpenStartAndOnlyWinsAdvanceTheCounter) {
     EXPECT_EQ(c["color"], "green");
     keys.push_back(c["key"].get<std::string>() + " " + c["value"].get<std::string>());
   }
-  EXPECT_EQ(keys, (std::vector<std::string>{"Init ", "StartLevel Level_1", "FailLevel Level_1", "StartLevel Level_1",
-                                            "CompleteLevel Level_1", "StartLevel Level_2"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"Init ", "StartLevel Level_1", "FailLevel Level_1",
+                                            "StartLevel Level_1", "CompleteLevel Level_1",
+                                            "StartLevel Level_2"}));
 }
 
 TEST(AnalyticsHelper, InitActivatesTheSocialSdkOnceItIsUp) {
@@ -60,9 +61,10 @@ TEST(AnalyticsHelper, InitActivatesTheSocialSdkOnceItIsUp) {
   AnalyticsHelper::Init();  // already initialised now: activates at once
   std::vector<std::string> calls;
   for (auto& k : w.TraceOf("kit")) calls.push_back(k["call"]);
-  EXPECT_EQ(calls, (std::vector<std::string>{"AnalyticsSdk.Initialize", "SocialSdk.IsInitialized", "SocialSdk.Init",
-                                             "SocialSdk.ActivateApp", "AnalyticsSdk.Initialize",
-                                             "SocialSdk.IsInitialized", "SocialSdk.ActivateApp"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"AnalyticsSdk.Initialize", "SocialSdk.IsInitialized",
+                                             "SocialSdk.Init", "SocialSdk.ActivateApp",
+                                             "AnalyticsSdk.Initialize", "SocialSdk.IsInitialized",
+                                             "SocialSdk.ActivateApp"}));
 }
 
 }  // namespace

@@ -75,6 +75,8 @@ std::vector<nlohmann::json> GameRun::KitCalls(const std::string& call) const {
   return out;
 }
 
-std::string GameRun::StoredData() const { return engine_->prefs().GetString("Data"); }
+std::string GameRun::StoredData() const {
+  return engine_->prefs().GetString("Data");
+}
 
 }  // namespace test

@@ -15,7 +15,8 @@ std::string MakeTempDir(const std::string& prefix) {
 }
 
 TestWorld::TestWorld(const std::vector<std::string>& scenes, std::string saveDir)
-    : assets_(MakeTempDir("runner-assets")), save_(saveDir.empty() ? MakeTempDir("runner-save") : saveDir) {
+    : assets_(MakeTempDir("runner-assets")),
+      save_(saveDir.empty() ? MakeTempDir("runner-save") : saveDir) {
   eng::SetLogQuiet(true);
   eng::EngineConfig cfg;
   cfg.assetsDir = assets_;

@@ -16,7 +16,8 @@ std::string MakeTempDir(const std::string& prefix);
 class TestWorld {
  public:
   /// `scenes` are file texts; they become scenes/sN.json, build index N.
-  explicit TestWorld(const std::vector<std::string>& scenes = {"{\"objects\": []}"}, std::string saveDir = "");
+  explicit TestWorld(const std::vector<std::string>& scenes = {"{\"objects\": []}"},
+                     std::string saveDir = "");
   ~TestWorld();
 
   eng::Engine& engine() { return *engine_; }
