@@ -85,22 +85,37 @@ Capsule CharacterCapsule(const CharacterController& cc, const Pose& p) {
   return {r, std::max(0.0f, h - 2.0f * r), p.pos + p.rot * (p.scale * cc.center)};
 }
 
-WorldShape ShapeOf(const Collider& c, const Pose& p) {
+// The concrete type of a collider, found once.
+enum class ColliderKind { Unknown, Box, Sphere, Capsule, Character };
+
+ColliderKind KindOf(const Collider& c) {
+  if (dynamic_cast<const CharacterController*>(&c)) return ColliderKind::Character;
+  if (dynamic_cast<const BoxCollider*>(&c)) return ColliderKind::Box;
+  if (dynamic_cast<const SphereCollider*>(&c)) return ColliderKind::Sphere;
+  if (dynamic_cast<const CapsuleCollider*>(&c)) return ColliderKind::Capsule;
+  return ColliderKind::Unknown;
+}
+
+WorldShape ShapeOf(const Collider& c, ColliderKind kind, const Pose& p) {
   WorldShape s;
   s.rot = p.rot;
-  if (auto* cc = dynamic_cast<const CharacterController*>(&c)) {
+  if (kind == ColliderKind::Character) {
+    auto* cc = static_cast<const CharacterController*>(&c);
     Capsule cap = CharacterCapsule(*cc, p);
     s.key = {ShapeKind::CapsuleY, {cap.radius, cap.straight, 0.0f}};
     s.pos = cap.centre;
     s.rot = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
-  } else if (auto* b = dynamic_cast<const BoxCollider*>(&c)) {
+  } else if (kind == ColliderKind::Box) {
+    auto* b = static_cast<const BoxCollider*>(&c);
     s.key = {ShapeKind::Box, glm::max(glm::abs(b->size * p.scale) * 0.5f, glm::vec3(kTiny))};
     s.pos = p.pos + p.rot * (p.scale * b->center);
-  } else if (auto* sp = dynamic_cast<const SphereCollider*>(&c)) {
+  } else if (kind == ColliderKind::Sphere) {
+    auto* sp = static_cast<const SphereCollider*>(&c);
     float m = std::max(MaxAbs(p.scale.x, p.scale.y), std::abs(p.scale.z));
     s.key = {ShapeKind::Sphere, {std::max(sp->radius * m, kTiny), 0.0f, 0.0f}};
     s.pos = p.pos + p.rot * (p.scale * sp->center);
-  } else if (auto* cap = dynamic_cast<const CapsuleCollider*>(&c)) {
+  } else if (kind == ColliderKind::Capsule) {
+    auto* cap = static_cast<const CapsuleCollider*>(&c);
     int d = std::clamp(cap->direction, 0, 2);
     float across = d == 0   ? MaxAbs(p.scale.y, p.scale.z)
                    : d == 1 ? MaxAbs(p.scale.x, p.scale.z)
@@ -151,7 +166,8 @@ struct BodyRec;
 
 struct ColliderRec {
   Collider* c = nullptr;
-  CharacterController* character = nullptr;  // when the collider is one
+  ColliderKind kind =
+      ColliderKind::Unknown;  // found at the first sync (not yet known when registered)
   Place place = Place::None;
   BodyRec* owner = nullptr;  // the body it is part of, or the body carrying this trigger
   ShapeKey key;
@@ -229,7 +245,8 @@ struct PhysicsWorld::Impl {
   std::vector<std::unique_ptr<JointRec>> joints;
   std::unordered_map<const Collider*, ColliderRec*> colliderOf;
   std::unordered_map<const Rigidbody*, BodyRec*> bodyOf;
-  std::vector<TriggerPair> touching;  // sorted
+  std::unordered_map<const GameObject*, BodyRec*> liveBodyOn;  // rebuilt by every sync
+  std::vector<TriggerPair> touching;                           // sorted
 
   Impl() {
     world.setGravity(Bt(gravity));
@@ -363,10 +380,7 @@ struct PhysicsWorld::Impl {
 
   BodyRec* OwnerOf(const Collider& c) const {
     for (const Transform* t = &c.transform(); t; t = t->parent())
-      if (Rigidbody* rb = t->gameObject().GetComponent<Rigidbody>()) {
-        auto it = bodyOf.find(rb);
-        if (it != bodyOf.end() && it->second->live) return it->second;
-      }
+      if (auto it = liveBodyOn.find(&t->gameObject()); it != liveBodyOn.end()) return it->second;
     return nullptr;
   }
 
@@ -496,11 +510,13 @@ struct PhysicsWorld::Impl {
 
   void Sync(float dt) {
     // Bodies first: which are live, and where their transforms stand.
+    liveBodyOn.clear();
     for (auto& b : bodies) {
       Rigidbody& rb = *b->rb;
       b->live = rb.isActiveAndEnabled();
       b->wanted.clear();
       if (!b->live) continue;
+      liveBodyOn.emplace(&rb.gameObject(), b.get());
       if (rb.movePosition_) rb.transform().SetPosition(rb.movePositionTo_);
       if (rb.moveRotation_) rb.transform().SetRotation(rb.moveRotationTo_);
       rb.movePosition_ = rb.moveRotation_ = false;
@@ -515,9 +531,10 @@ struct PhysicsWorld::Impl {
         Detach(r);
         continue;
       }
-      r.character = dynamic_cast<CharacterController*>(&c);
-      WorldShape s = ShapeOf(c, WorldPose(c.transform()));
-      if (r.character) {
+      if (r.kind == ColliderKind::Unknown) r.kind = KindOf(c);
+      if (r.kind == ColliderKind::Unknown) continue;
+      WorldShape s = ShapeOf(c, r.kind, WorldPose(c.transform()));
+      if (r.kind == ColliderKind::Character) {
         Standalone(r, Place::Character, nullptr, s);
         continue;
       }
@@ -608,10 +625,8 @@ struct PhysicsWorld::Impl {
     BodyRec* a = nullptr;
     BodyRec* b = nullptr;
     if (j.isActiveAndEnabled()) {
-      if (Rigidbody* own = j.gameObject().GetComponent<Rigidbody>()) {
-        auto it = bodyOf.find(own);
-        if (it != bodyOf.end() && it->second->live && it->second->inWorld) a = it->second;
-      }
+      if (auto it = liveBodyOn.find(&j.gameObject()); it != liveBodyOn.end() && it->second->inWorld)
+        a = it->second;
       if (Rigidbody* other = j.connectedBody.get()) {
         auto it = bodyOf.find(other);
         if (it != bodyOf.end() && it->second->live && it->second->inWorld) b = it->second;
