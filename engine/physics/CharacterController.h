@@ -14,11 +14,8 @@
 
 namespace eng {
 
-/// Where the last Move touched something; combine with &.
+/// Where the last Move touched something: a set of bits, tested with &.
 enum class CollisionFlags : int { None = 0, Sides = 1, Above = 2, Below = 4 };
-inline CollisionFlags operator|(CollisionFlags a, CollisionFlags b) {
-  return static_cast<CollisionFlags>(static_cast<int>(a) | static_cast<int>(b));
-}
 inline bool operator&(CollisionFlags a, CollisionFlags b) {
   return (static_cast<int>(a) & static_cast<int>(b)) != 0;
 }

@@ -10,7 +10,6 @@ namespace eng {
 class Collider;
 class GameObject;
 class Rigidbody;
-class Transform;
 
 struct RaycastHit {
   Collider* collider = nullptr;  ///< the collider hit (on the object hit)
@@ -19,8 +18,7 @@ struct RaycastHit {
   float distance = 0.0f;         ///< from the ray's origin
 
   GameObject* gameObject() const;
-  Transform* transform() const;
-  Rigidbody* rigidbody() const;
+  Rigidbody* rigidbody() const;  ///< the body the collider is part of, if any
 };
 
 namespace Physics {

@@ -94,11 +94,6 @@ void Rigidbody::MovePosition(const glm::vec3& position) {
   movePositionTo_ = position;
 }
 
-void Rigidbody::MoveRotation(const glm::quat& rotation) {
-  moveRotation_ = true;
-  moveRotationTo_ = glm::normalize(rotation);
-}
-
 glm::vec3 Rigidbody::worldCenterOfMass() const {
   return world_ ? world_->CenterOfMass(*this) : transform().position();
 }
@@ -117,9 +112,6 @@ ConfigurableJoint::~ConfigurableJoint() {
 
 GameObject* RaycastHit::gameObject() const {
   return collider ? &collider->gameObject() : nullptr;
-}
-Transform* RaycastHit::transform() const {
-  return collider ? &collider->transform() : nullptr;
 }
 Rigidbody* RaycastHit::rigidbody() const {
   return collider ? collider->attachedRigidbody() : nullptr;

@@ -6,6 +6,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iterator>
 #include <unordered_map>
@@ -210,7 +211,7 @@ struct JointRec {
   BodyRec* a = nullptr;
   BodyRec* b = nullptr;
   int revA = -1, revB = -1;
-  std::vector<float> settings;
+  std::array<float, 18> settings{};
 };
 
 struct TriggerPair {
@@ -238,7 +239,7 @@ struct PhysicsWorld::Impl {
   btSequentialImpulseConstraintSolver solver;
   Filter filter;  // outlives the world that calls it
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
-  glm::vec3 gravity{0.0f, -9.81f, 0.0f};
+  const glm::vec3 gravity{0.0f, -9.81f, 0.0f};
 
   std::vector<std::unique_ptr<ColliderRec>> colliders;  // registration order
   std::vector<std::unique_ptr<BodyRec>> bodies;
@@ -518,8 +519,7 @@ struct PhysicsWorld::Impl {
       if (!b->live) continue;
       liveBodyOn.emplace(&rb.gameObject(), b.get());
       if (rb.movePosition_) rb.transform().SetPosition(rb.movePositionTo_);
-      if (rb.moveRotation_) rb.transform().SetRotation(rb.moveRotationTo_);
-      rb.movePosition_ = rb.moveRotation_ = false;
+      rb.movePosition_ = false;
       b->pose = WorldPose(rb.transform());
     }
 
@@ -655,24 +655,24 @@ struct PhysicsWorld::Impl {
       RemoveConstraint(jr);
     }
     auto motion = [](ConfigurableJointMotion m) { return static_cast<float>(m); };
-    std::vector<float> settings = {motion(j.xMotion),
-                                   motion(j.yMotion),
-                                   motion(j.zMotion),
-                                   motion(j.angularXMotion),
-                                   motion(j.angularYMotion),
-                                   motion(j.angularZMotion),
-                                   j.linearLimit,
-                                   j.lowAngularXLimit,
-                                   j.highAngularXLimit,
-                                   j.angularYLimit,
-                                   j.angularZLimit,
-                                   j.enableCollision ? 1.f : 0.f,
-                                   j.anchor.x,
-                                   j.anchor.y,
-                                   j.anchor.z,
-                                   j.connectedAnchor.x,
-                                   j.connectedAnchor.y,
-                                   j.connectedAnchor.z};
+    std::array<float, 18> settings = {motion(j.xMotion),
+                                      motion(j.yMotion),
+                                      motion(j.zMotion),
+                                      motion(j.angularXMotion),
+                                      motion(j.angularYMotion),
+                                      motion(j.angularZMotion),
+                                      j.linearLimit,
+                                      j.lowAngularXLimit,
+                                      j.highAngularXLimit,
+                                      j.angularYLimit,
+                                      j.angularZLimit,
+                                      j.enableCollision ? 1.f : 0.f,
+                                      j.anchor.x,
+                                      j.anchor.y,
+                                      j.anchor.z,
+                                      j.connectedAnchor.x,
+                                      j.connectedAnchor.y,
+                                      j.connectedAnchor.z};
     if (jr.constraint && jr.a == a && jr.b == b && jr.revA == a->revision &&
         jr.revB == b->revision && jr.settings == settings)
       return;
@@ -705,7 +705,7 @@ struct PhysicsWorld::Impl {
     jr.b = b;
     jr.revA = a->revision;
     jr.revB = b->revision;
-    jr.settings = std::move(settings);
+    jr.settings = settings;
   }
 
   // ---- the step ----
@@ -1028,15 +1028,6 @@ void PhysicsWorld::Step(float dt) {
 
 glm::vec3 PhysicsWorld::gravity() const {
   return impl_->gravity;
-}
-
-void PhysicsWorld::SetGravity(const glm::vec3& g) {
-  impl_->gravity = g;
-  impl_->world.setGravity(Bt(g));
-}
-
-void PhysicsWorld::SyncTransforms() {
-  impl_->Sync(0.0f);
 }
 
 bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,

@@ -30,12 +30,8 @@ class PhysicsWorld {
   /// reports trigger contacts.
   void Step(float dt);
 
+  /// The pull on bodies that use gravity: 9.81 units per second² downwards.
   glm::vec3 gravity() const;
-  void SetGravity(const glm::vec3& g);
-
-  /// Takes over colliders switched on or off and transforms moved since the
-  /// last step. Queries and Step do this themselves.
-  void SyncTransforms();
 
   bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                RaycastHit& hit, bool hitTriggers);

@@ -13,7 +13,6 @@
 // a kinematic body are dropped.
 
 #include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 
 #include "engine/Component.h"
 
@@ -28,7 +27,7 @@ enum class ForceMode {
   Acceleration = 5,    ///< units per second² over the step: ignores mass
 };
 
-/// Axes a body may not move along or turn about (world axes); combine with |.
+/// Axes a body may not move along or turn about (world axes); a set of bits.
 enum class RigidbodyConstraints {
   None = 0,
   FreezePositionX = 2,
@@ -41,9 +40,6 @@ enum class RigidbodyConstraints {
   FreezeRotation = 112,
   FreezeAll = 126,
 };
-inline RigidbodyConstraints operator|(RigidbodyConstraints a, RigidbodyConstraints b) {
-  return static_cast<RigidbodyConstraints>(static_cast<int>(a) | static_cast<int>(b));
-}
 inline bool HasFlag(RigidbodyConstraints set, RigidbodyConstraints f) {
   return (static_cast<int>(set) & static_cast<int>(f)) == static_cast<int>(f);
 }
@@ -76,24 +72,21 @@ class Rigidbody : public Component {
   void AddExplosionForce(float force, const glm::vec3& position, float radius,
                          float upwardsModifier = 0.0f, ForceMode mode = ForceMode::Force);
 
-  /// Moves the body to a world pose at the next physics step: a kinematic
+  /// Moves the body to a world position at the next physics step: a kinematic
   /// body sweeps there (pushing what is in its way), a dynamic one is placed.
   void MovePosition(const glm::vec3& position);
-  void MoveRotation(const glm::quat& rotation);
-
-  /// World position of the centre of mass (the mean of the body's shapes by volume).
-  glm::vec3 worldCenterOfMass() const;
 
  private:
   friend class PhysicsWorld;
+  // World position of the centre of mass (the mean of the body's shapes by volume).
+  glm::vec3 worldCenterOfMass() const;
   PhysicsWorld* world_ = nullptr;
   glm::vec3 velocity_{0.0f}, angularVelocity_{0.0f};
   bool velocitySet_ = false, angularVelocitySet_ = false;
   glm::vec3 pendingForce_{0.0f}, pendingAcceleration_{0.0f}, pendingImpulse_{0.0f},
       pendingVelocity_{0.0f};
-  bool movePosition_ = false, moveRotation_ = false;
+  bool movePosition_ = false;
   glm::vec3 movePositionTo_{0.0f};
-  glm::quat moveRotationTo_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace eng

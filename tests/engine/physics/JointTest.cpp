@@ -67,4 +67,46 @@ TEST_F(JointTest, DestroyingTheConnectedBodyFreesTheLimb) {
   EXPECT_LT(LimbY(), 3.0f);
 }
 
+TEST(RagdollJointTest, LimbsBelowTheRootGoLimpWithIt) {
+  // The usual ragdoll: limbs are child objects of the character's root, kinematic
+  // and without colliders while animated, then all dynamic and joined.
+  test::TestWorld w;
+  w.Boot();
+  Ground(0.0f);
+  eng::GameObject* root = Make("root", {0, 3, 0});
+  eng::Rigidbody* rootBody = Body(root, true, false);
+  Box(root, glm::vec3(0.5f));
+  std::vector<eng::GameObject*> limbs;
+  std::vector<eng::Collider*> limbColliders;
+  for (float x : {-0.6f, 0.6f}) {
+    eng::GameObject* limb = Make("limb", {x, -0.6f, 0}, &root->transform());
+    limbColliders.push_back(Box(limb, glm::vec3(0.3f)));
+    limbColliders.back()->SetEnabled(false);
+    Body(limb, true);
+    limb->AddComponent<eng::ConfigurableJoint>();
+    limbs.push_back(limb);
+  }
+  for (int i = 0; i < 10; ++i) w.engine().physics().Step(0.02f);
+  root->transform().SetPosition({0, 3, 5});  // the animated character walks on
+  for (int i = 0; i < 10; ++i) w.engine().physics().Step(0.02f);
+  EXPECT_NEAR(glm::length(limbs[0]->transform().position() - glm::vec3(-0.6f, 2.4f, 5)), 0.0f,
+              1e-4f);
+
+  for (std::size_t i = 0; i < limbs.size(); ++i) {
+    limbColliders[i]->SetEnabled(true);
+    limbs[i]->GetComponent<eng::Rigidbody>()->isKinematic = false;
+    limbs[i]->GetComponent<eng::ConfigurableJoint>()->connectedBody = rootBody;
+  }
+  rootBody->isKinematic = false;
+  rootBody->useGravity = true;
+  for (int i = 0; i < 150; ++i) w.engine().physics().Step(0.02f);
+  for (auto* limb : limbs) {
+    glm::vec3 gap = limb->transform().position() - root->transform().position();
+    EXPECT_NEAR(glm::length(gap), glm::length(glm::vec3(0.6f, 0.6f, 0)), 0.05f);
+    EXPECT_GT(limb->transform().position().y, 0.1f);  // lying on the ground, not through it
+    EXPECT_LT(limb->transform().position().y, 1.2f);
+  }
+  EXPECT_NEAR(root->transform().position().z, 5.0f, 1.0f);  // it may tip over
+}
+
 }  // namespace

@@ -1,4 +1,4 @@
-#include <cstring>
+#include <cmath>
 
 #include "tests/engine/physics/PhysicsTestUtil.h"
 
@@ -29,7 +29,7 @@ TEST_P(Falling, OnlyDynamicBodiesWithGravityFall) {
   Steps(25);  // half a second: a free fall covers about 1.2 units
   float y = g->transform().position().y;
   if (c.falls) {
-    EXPECT_NEAR(y, 10.0f - 0.5f * 9.81f * 0.25f, 0.15f);
+    EXPECT_NEAR(y, 10.0f + 0.5f * physics().gravity().y * 0.25f, 0.15f);
     EXPECT_LT(rb->velocity().y, -4.0f);
   } else {
     EXPECT_FLOAT_EQ(y, 10.0f);
@@ -168,6 +168,46 @@ TEST_F(RigidbodyTest, WritingTheTransformTeleportsADynamicBody) {
   Steps(10);
   EXPECT_NEAR(g->transform().position().x, 50.2f, 1e-3f);
   EXPECT_NEAR(rb->velocity().x, 1.0f, 1e-5f);
+}
+
+TEST_F(RigidbodyTest, ChildBodyKeepsItsOwnMotionWhenItsParentBodyMoves) {
+  eng::GameObject* parent = Make("parent", {0, 0, 0});
+  Sphere(parent, 0.2f);
+  eng::Rigidbody* p = Body(parent, false, false);
+  eng::GameObject* child = Make("child", {0, 0, 3}, &parent->transform());
+  Sphere(child, 0.2f);
+  Body(child, false, false);
+  p->SetVelocity({1, 0, 0});
+  Steps(50);
+  EXPECT_NEAR(parent->transform().position().x, 1.0f, 1e-3f);
+  EXPECT_NEAR(glm::length(child->transform().position() - glm::vec3(0, 0, 3)), 0.0f, 1e-4f);
+}
+
+TEST_F(RigidbodyTest, SpinningBodyTurnsItsTransform) {
+  eng::GameObject* g = Make("wheel", {0, 0, 0});
+  Sphere(g);
+  eng::Rigidbody* rb = Body(g, false, false);
+  rb->angularDrag = 0;
+  rb->SetAngularVelocity({0, 1, 0});
+  Steps(25);  // half a second at one radian per second
+  EXPECT_NEAR(g->transform().eulerAngles().y, glm::degrees(0.5f), 0.1f);
+  EXPECT_NEAR(rb->angularVelocity().y, 1.0f, 1e-4f);
+}
+
+TEST_F(RigidbodyTest, DragSlowsByOneOverOnePlusDragPerStep) {
+  std::vector<eng::Rigidbody*> bodies;
+  for (float drag : {0.0f, 1.0f, 5.0f}) {
+    eng::GameObject* g = Make("puck", {0, 0, 0});
+    Sphere(g);
+    eng::Rigidbody* rb = Body(g, false, false);
+    rb->drag = drag;
+    rb->SetVelocity({10, 0, 0});
+    bodies.push_back(rb);
+  }
+  Steps(50);
+  EXPECT_NEAR(bodies[0]->velocity().x, 10.0f, 1e-4f);
+  EXPECT_NEAR(bodies[1]->velocity().x, 10.0f * std::pow(1.0f / 1.02f, 50.0f), 1e-2f);
+  EXPECT_NEAR(bodies[2]->velocity().x, 10.0f * std::pow(1.0f / 1.1f, 50.0f), 1e-2f);
 }
 
 TEST_F(RigidbodyTest, KinematicBodyMovedByPositionPushesADynamicOne) {
