@@ -353,6 +353,7 @@ struct PhysicsWorld::Impl {
     for (auto& r : colliders)
       if (r->owner == b) Detach(*r);
     if (b->inWorld) world.removeRigidBody(b->body.get());
+    std::erase_if(liveBodyOn, [b](const auto& entry) { return entry.second == b; });
     bodyOf.erase(it);
     std::erase_if(bodies, [b](const auto& p) { return p.get() == b; });
   }
