@@ -1,7 +1,1072 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <iterator>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+
 namespace eng {
 
-void PhysicsWorld::Step(float) {}
+namespace {
+
+btVector3 Bt(const glm::vec3& v) {
+  return {v.x, v.y, v.z};
+}
+glm::vec3 Glm(const btVector3& v) {
+  return {v.x(), v.y(), v.z()};
+}
+btQuaternion Bt(const glm::quat& q) {
+  return {q.x, q.y, q.z, q.w};
+}
+glm::quat Glm(const btQuaternion& q) {
+  return {q.w(), q.x(), q.y(), q.z()};
+}
+btTransform Bt(const glm::vec3& p, const glm::quat& q) {
+  return btTransform(Bt(q), Bt(p));
+}
+
+constexpr float kTiny = 1e-4f;  // smallest extent of a shape, in units
+
+struct Pose {
+  glm::vec3 pos{0.0f};
+  glm::quat rot{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 scale{1.0f};
+};
+
+// World pose of a transform, composed without matrices (the same way every time).
+Pose WorldPose(const Transform& t) {
+  if (!t.parent()) return {t.localPosition(), t.localRotation(), t.localScale()};
+  Pose p = WorldPose(*t.parent());
+  return {p.pos + p.rot * (p.scale * t.localPosition()), p.rot * t.localRotation(),
+          p.scale * t.localScale()};
+}
+
+float MaxAbs(float a, float b) {
+  return std::max(std::abs(a), std::abs(b));
+}
+
+enum class ShapeKind { Box, Sphere, CapsuleX, CapsuleY, CapsuleZ };
+
+// What a collider's Bullet shape is made of, in world units.
+struct ShapeKey {
+  ShapeKind kind = ShapeKind::Box;
+  glm::vec3 dims{0.0f};  // box: half extents; sphere: radius; capsule: radius, straight length
+  bool operator==(const ShapeKey& o) const { return kind == o.kind && dims == o.dims; }
+};
+
+struct WorldShape {
+  ShapeKey key;
+  glm::vec3 pos{0.0f};
+  glm::quat rot{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
+struct Capsule {
+  float radius, straight;  // straight: length of the cylinder between the round ends
+  glm::vec3 centre;
+};
+
+Capsule CharacterCapsule(const CharacterController& cc, const Pose& p) {
+  float r = std::max(cc.radius * MaxAbs(p.scale.x, p.scale.z), kTiny);
+  float h = std::abs(cc.height * p.scale.y);
+  return {r, std::max(0.0f, h - 2.0f * r), p.pos + p.rot * (p.scale * cc.center)};
+}
+
+// The concrete type of a collider, found once.
+enum class ColliderKind { Unknown, Box, Sphere, Capsule, Character };
+
+ColliderKind KindOf(const Collider& c) {
+  if (dynamic_cast<const CharacterController*>(&c)) return ColliderKind::Character;
+  if (dynamic_cast<const BoxCollider*>(&c)) return ColliderKind::Box;
+  if (dynamic_cast<const SphereCollider*>(&c)) return ColliderKind::Sphere;
+  if (dynamic_cast<const CapsuleCollider*>(&c)) return ColliderKind::Capsule;
+  return ColliderKind::Unknown;
+}
+
+WorldShape ShapeOf(const Collider& c, ColliderKind kind, const Pose& p) {
+  WorldShape s;
+  s.rot = p.rot;
+  if (kind == ColliderKind::Character) {
+    auto* cc = static_cast<const CharacterController*>(&c);
+    Capsule cap = CharacterCapsule(*cc, p);
+    s.key = {ShapeKind::CapsuleY, {cap.radius, cap.straight, 0.0f}};
+    s.pos = cap.centre;
+    s.rot = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+  } else if (kind == ColliderKind::Box) {
+    auto* b = static_cast<const BoxCollider*>(&c);
+    s.key = {ShapeKind::Box, glm::max(glm::abs(b->size * p.scale) * 0.5f, glm::vec3(kTiny))};
+    s.pos = p.pos + p.rot * (p.scale * b->center);
+  } else if (kind == ColliderKind::Sphere) {
+    auto* sp = static_cast<const SphereCollider*>(&c);
+    float m = std::max(MaxAbs(p.scale.x, p.scale.y), std::abs(p.scale.z));
+    s.key = {ShapeKind::Sphere, {std::max(sp->radius * m, kTiny), 0.0f, 0.0f}};
+    s.pos = p.pos + p.rot * (p.scale * sp->center);
+  } else if (kind == ColliderKind::Capsule) {
+    auto* cap = static_cast<const CapsuleCollider*>(&c);
+    int d = std::clamp(cap->direction, 0, 2);
+    float across = d == 0   ? MaxAbs(p.scale.y, p.scale.z)
+                   : d == 1 ? MaxAbs(p.scale.x, p.scale.z)
+                            : MaxAbs(p.scale.x, p.scale.y);
+    float r = std::max(cap->radius * across, kTiny);
+    float h = std::abs(cap->height * p.scale[d]);
+    s.key = {static_cast<ShapeKind>(static_cast<int>(ShapeKind::CapsuleX) + d),
+             {r, std::max(0.0f, h - 2 * r), 0}};
+    s.pos = p.pos + p.rot * (p.scale * cap->center);
+  }
+  return s;
+}
+
+std::unique_ptr<btCollisionShape> MakeShape(const ShapeKey& k) {
+  switch (k.kind) {
+    case ShapeKind::Box:
+      return std::make_unique<btBoxShape>(Bt(k.dims));
+    case ShapeKind::Sphere:
+      return std::make_unique<btSphereShape>(k.dims.x);
+    case ShapeKind::CapsuleX:
+      return std::make_unique<btCapsuleShapeX>(k.dims.x, k.dims.y);
+    case ShapeKind::CapsuleY:
+      return std::make_unique<btCapsuleShape>(k.dims.x, k.dims.y);
+    case ShapeKind::CapsuleZ:
+      return std::make_unique<btCapsuleShapeZ>(k.dims.x, k.dims.y);
+  }
+  return nullptr;
+}
+
+float Volume(const ShapeKey& k) {
+  constexpr float kPi = 3.14159265f;
+  switch (k.kind) {
+    case ShapeKind::Box:
+      return 8.0f * k.dims.x * k.dims.y * k.dims.z;
+    case ShapeKind::Sphere:
+      return 4.0f / 3.0f * kPi * k.dims.x * k.dims.x * k.dims.x;
+    default:
+      return kPi * k.dims.x * k.dims.x * (k.dims.y + 4.0f / 3.0f * k.dims.x);
+  }
+}
+
+// What a Bullet collision object stands for (its user index).
+enum ObjectKind { kStaticObject = 1, kTriggerObject = 2, kCharacterObject = 3, kBodyObject = 4 };
+
+enum class Place { None, Static, Trigger, Character, InBody };
+
+struct BodyRec;
+
+struct ColliderRec {
+  Collider* c = nullptr;
+  ColliderKind kind =
+      ColliderKind::Unknown;  // found at the first sync (not yet known when registered)
+  Place place = Place::None;
+  BodyRec* owner = nullptr;  // the body it is part of, or the body carrying this trigger
+  ShapeKey key;
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btCollisionObject> object;  // standalone objects only
+};
+
+struct Child {
+  Collider* c;
+  ShapeKey key;
+  glm::vec3 pos;  // relative to the body's transform, unscaled
+  glm::quat rot;
+  bool operator==(const Child& o) const {
+    return c == o.c && key == o.key && pos == o.pos && rot == o.rot;
+  }
+};
+
+struct BodyRec {
+  Rigidbody* rb = nullptr;
+  std::unique_ptr<btRigidBody> body;
+  std::unique_ptr<btCollisionShape> shape;  // a compound, or empty without solid colliders
+  std::vector<std::unique_ptr<btCollisionShape>> childShapes;
+  std::vector<Child> children, wanted;
+  glm::vec3 com{0.0f};  // centre of mass relative to the transform, in its turned frame
+  bool live = false;
+  bool inWorld = false;
+  bool kinematic = false;
+  float mass = -1.0f;
+  int revision = 0;  // counts rebuilds: joints re-anchor on a change
+  Pose pose;         // the transform's world pose at the last sync
+  bool placed = false;
+  glm::vec3 lastPos{0.0f};  // the transform as the world last left it
+  glm::quat lastRot{1.0f, 0.0f, 0.0f, 0.0f};
+  bool empty() const { return children.empty(); }
+};
+
+struct JointRec {
+  ConfigurableJoint* j = nullptr;
+  std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
+  BodyRec* a = nullptr;
+  BodyRec* b = nullptr;
+  int revA = -1, revB = -1;
+  std::array<float, 18> settings{};
+};
+
+struct TriggerPair {
+  int idA, idB;
+  Ref<Collider> a, b;
+  bool operator<(const TriggerPair& o) const { return idA != o.idA ? idA < o.idA : idB < o.idB; }
+  bool operator==(const TriggerPair& o) const { return idA == o.idA && idB == o.idB; }
+};
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+  // What the broadphase pairs: solid contacts only where something is dynamic,
+  // trigger contacts only where something moves.
+  struct Filter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+      return Impl::Pairs(static_cast<btCollisionObject*>(p0->m_clientObject),
+                         static_cast<btCollisionObject*>(p1->m_clientObject));
+    }
+  };
+
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  Filter filter;  // outlives the world that calls it
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  const glm::vec3 gravity{0.0f, -9.81f, 0.0f};
+
+  std::vector<std::unique_ptr<ColliderRec>> colliders;  // registration order
+  std::vector<std::unique_ptr<BodyRec>> bodies;
+  std::vector<std::unique_ptr<JointRec>> joints;
+  std::unordered_map<const Collider*, ColliderRec*> colliderOf;
+  std::unordered_map<const Rigidbody*, BodyRec*> bodyOf;
+  std::unordered_map<const GameObject*, BodyRec*> liveBodyOn;  // rebuilt by every sync
+  std::vector<TriggerPair> touching;                           // sorted
+
+  Impl() {
+    world.setGravity(Bt(gravity));
+    world.getPairCache()->setOverlapFilterCallback(&filter);
+  }
+
+  ~Impl() {
+    for (auto& j : joints) RemoveConstraint(*j);
+    for (auto& b : bodies)
+      if (b->inWorld) world.removeRigidBody(b->body.get());
+    for (auto& r : colliders)
+      if (r->object) world.removeCollisionObject(r->object.get());
+  }
+
+  // ---- identifying Bullet objects ----
+
+  struct Info {
+    int kind = 0;
+    ColliderRec* col = nullptr;
+    BodyRec* body = nullptr;  // the body, or the one carrying a trigger
+  };
+
+  static Info InfoOf(const btCollisionObject* o) {
+    Info i;
+    i.kind = o->getUserIndex();
+    if (i.kind == kBodyObject) {
+      i.body = static_cast<BodyRec*>(o->getUserPointer());
+    } else {
+      i.col = static_cast<ColliderRec*>(o->getUserPointer());
+      if (i.col) i.body = i.col->owner;
+    }
+    return i;
+  }
+
+  static Transform* TransformOf(const Info& i) {
+    if (i.kind == kBodyObject) return &i.body->rb->transform();
+    return i.col ? &i.col->c->transform() : nullptr;
+  }
+
+  static bool Pairs(const btCollisionObject* o0, const btCollisionObject* o1) {
+    Info a = InfoOf(o0), b = InfoOf(o1);
+    if (a.body && a.body == b.body) return false;
+    if ((a.kind == kBodyObject && a.body->empty()) || (b.kind == kBodyObject && b.body->empty()))
+      return false;
+    // A character neither touches nor reports the things below it (its limbs).
+    if (a.kind == kCharacterObject && TransformOf(b)->IsChildOf(&a.col->c->transform()))
+      return false;
+    if (b.kind == kCharacterObject && TransformOf(a)->IsChildOf(&b.col->c->transform()))
+      return false;
+    auto moving = [](const Info& i) { return i.kind == kCharacterObject || i.body != nullptr; };
+    auto dynamic = [](const Info& i) { return i.kind == kBodyObject && !i.body->kinematic; };
+    if (a.kind == kTriggerObject || b.kind == kTriggerObject) return moving(a) || moving(b);
+    return dynamic(a) || dynamic(b);
+  }
+
+  /// The collider behind a contact or ray hit on `o` (`child`: compound index).
+  static Collider* ColliderAt(const btCollisionObject* o, int child) {
+    Info i = InfoOf(o);
+    if (i.kind != kBodyObject) return i.col ? i.col->c : nullptr;
+    auto& kids = i.body->children;
+    return child >= 0 && child < static_cast<int>(kids.size())
+               ? kids[static_cast<std::size_t>(child)].c
+               : nullptr;
+  }
+
+  // ---- registration ----
+
+  void Add(Collider* c) {
+    auto r = std::make_unique<ColliderRec>();
+    r->c = c;
+    colliderOf[c] = r.get();
+    colliders.push_back(std::move(r));
+  }
+
+  void Remove(Collider* c) {
+    auto it = colliderOf.find(c);
+    if (it == colliderOf.end()) return;
+    ColliderRec* r = it->second;
+    Detach(*r);
+    for (auto& b : bodies) {
+      for (auto& ch : b->children)
+        if (ch.c == c) ch.c = nullptr;  // rebuilt at the next sync
+    }
+    int id = c->GetInstanceID();
+    std::erase_if(touching, [id](const TriggerPair& p) { return p.idA == id || p.idB == id; });
+    colliderOf.erase(it);
+    std::erase_if(colliders, [r](const auto& p) { return p.get() == r; });
+  }
+
+  void Add(Rigidbody* rb) {
+    auto b = std::make_unique<BodyRec>();
+    b->rb = rb;
+    bodyOf[rb] = b.get();
+    bodies.push_back(std::move(b));
+  }
+
+  void Remove(Rigidbody* rb) {
+    auto it = bodyOf.find(rb);
+    if (it == bodyOf.end()) return;
+    BodyRec* b = it->second;
+    for (auto& j : joints)
+      if (j->a == b || j->b == b) RemoveConstraint(*j);
+    for (auto& r : colliders)
+      if (r->owner == b) Detach(*r);
+    if (b->inWorld) world.removeRigidBody(b->body.get());
+    std::erase_if(liveBodyOn, [b](const auto& entry) { return entry.second == b; });
+    bodyOf.erase(it);
+    std::erase_if(bodies, [b](const auto& p) { return p.get() == b; });
+  }
+
+  void Add(ConfigurableJoint* j) {
+    auto r = std::make_unique<JointRec>();
+    r->j = j;
+    joints.push_back(std::move(r));
+  }
+
+  void Remove(ConfigurableJoint* j) {
+    for (auto& r : joints)
+      if (r->j == j) RemoveConstraint(*r);
+    std::erase_if(joints, [j](const auto& r) { return r->j == j; });
+  }
+
+  // ---- keeping Bullet in step with the scene ----
+
+  void Detach(ColliderRec& r) {
+    if (r.object) world.removeCollisionObject(r.object.get());
+    r.object.reset();
+    r.shape.reset();
+    r.place = Place::None;
+    r.owner = nullptr;
+  }
+
+  BodyRec* OwnerOf(const Collider& c) const {
+    for (const Transform* t = &c.transform(); t; t = t->parent())
+      if (auto it = liveBodyOn.find(&t->gameObject()); it != liveBodyOn.end()) return it->second;
+    return nullptr;
+  }
+
+  void Standalone(ColliderRec& r, Place place, BodyRec* owner, const WorldShape& s) {
+    if (r.place != place || r.owner != owner || !r.object || !(r.key == s.key)) {
+      Detach(r);
+      r.place = place;
+      r.owner = owner;
+      r.key = s.key;
+      r.shape = MakeShape(s.key);
+      r.object = std::make_unique<btCollisionObject>();
+      r.object->setCollisionShape(r.shape.get());
+      r.object->setUserIndex(place == Place::Static    ? kStaticObject
+                             : place == Place::Trigger ? kTriggerObject
+                                                       : kCharacterObject);
+      r.object->setUserPointer(&r);
+      // Static colliders and body-less triggers stand still; the rest are moved by hand.
+      int flags = place == Place::Character || owner ? btCollisionObject::CF_KINEMATIC_OBJECT
+                                                     : btCollisionObject::CF_STATIC_OBJECT;
+      if (place == Place::Trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+      r.object->setCollisionFlags(flags);
+      r.object->forceActivationState(DISABLE_DEACTIVATION);
+      r.object->setWorldTransform(Bt(s.pos, s.rot));
+      world.addCollisionObject(r.object.get(), btBroadphaseProxy::DefaultFilter,
+                               btBroadphaseProxy::AllFilter);
+    }
+    btTransform t = Bt(s.pos, s.rot);
+    r.object->setWorldTransform(t);
+    r.object->setInterpolationWorldTransform(t);
+  }
+
+  void RemoveConstraint(JointRec& j) {
+    if (j.constraint) world.removeConstraint(j.constraint.get());
+    j.constraint.reset();
+    j.a = j.b = nullptr;
+  }
+
+  void TakeOutOfWorld(BodyRec& b) {
+    if (!b.inWorld) return;
+    for (auto& j : joints)
+      if (j->a == &b || j->b == &b) RemoveConstraint(*j);
+    world.removeRigidBody(b.body.get());
+    b.inWorld = false;
+  }
+
+  btTransform BodyFrame(const BodyRec& b) const {
+    return Bt(b.pose.pos + b.pose.rot * b.com, b.pose.rot);
+  }
+
+  // Builds or rebuilds the body's shape and mass; it goes back into the world.
+  void Rebuild(BodyRec& b, bool shapeChanged) {
+    Rigidbody& rb = *b.rb;
+    TakeOutOfWorld(b);
+    if (shapeChanged || !b.body) {
+      b.children = b.wanted;
+      std::unique_ptr<btCollisionShape> shape;
+      std::vector<std::unique_ptr<btCollisionShape>> kids;
+      glm::vec3 com(0.0f);
+      if (b.children.empty()) {
+        shape = std::make_unique<btEmptyShape>();
+      } else {
+        float total = 0.0f;
+        for (auto& ch : b.children) {
+          float v = std::max(Volume(ch.key), 1e-9f);
+          com += ch.pos * v;
+          total += v;
+        }
+        com /= total;
+        auto compound = std::make_unique<btCompoundShape>();
+        for (auto& ch : b.children) {
+          kids.push_back(MakeShape(ch.key));
+          compound->addChildShape(Bt(ch.pos - com, ch.rot), kids.back().get());
+        }
+        shape = std::move(compound);
+      }
+      glm::vec3 oldCom = b.com;
+      b.com = com;
+      if (!b.body) {
+        btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, shape.get());
+        b.body = std::make_unique<btRigidBody>(info);
+        b.body->setUserIndex(kBodyObject);
+        b.body->setUserPointer(&b);
+        b.body->setFlags(b.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        b.body->forceActivationState(DISABLE_DEACTIVATION);
+        b.body->setLinearVelocity(Bt(rb.velocity_));
+        b.body->setAngularVelocity(Bt(rb.angularVelocity_));
+        b.body->setWorldTransform(BodyFrame(b));
+        b.body->setInterpolationWorldTransform(BodyFrame(b));
+      } else {
+        // Keep the transform where it is while the centre of mass shifts.
+        btTransform t = b.body->getWorldTransform();
+        glm::quat q = Glm(t.getRotation());
+        t.setOrigin(t.getOrigin() + Bt(q * (com - oldCom)));
+        b.body->setWorldTransform(t);
+        b.body->setInterpolationWorldTransform(t);
+        b.body->setCollisionShape(shape.get());
+      }
+      b.shape = std::move(shape);
+      b.childShapes = std::move(kids);
+    }
+    b.kinematic = rb.isKinematic;
+    b.mass = rb.mass;
+    // Mass props first: a zero mass marks the body static, which a kinematic body is not.
+    int flags = b.body->getCollisionFlags() &
+                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    if (b.kinematic) {
+      b.body->setMassProps(0.0f, btVector3(0, 0, 0));
+      b.body->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+      b.body->setLinearVelocity(btVector3(0, 0, 0));
+      b.body->setAngularVelocity(btVector3(0, 0, 0));
+      rb.velocity_ = rb.angularVelocity_ = glm::vec3(0.0f);
+    } else {
+      float m = std::max(rb.mass, 1e-6f);
+      btVector3 inertia(m / 6.0f, m / 6.0f, m / 6.0f);
+      if (!b.children.empty()) b.shape->calculateLocalInertia(m, inertia);
+      b.body->setMassProps(m, inertia);
+      b.body->setCollisionFlags(flags);
+      b.body->setLinearVelocity(Bt(rb.velocity_));
+      b.body->setAngularVelocity(Bt(rb.angularVelocity_));
+    }
+    b.body->updateInertiaTensor();
+    ++b.revision;
+    world.addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter,
+                       btBroadphaseProxy::AllFilter);
+    b.inWorld = true;
+  }
+
+  void Sync(float dt) {
+    // Bodies first: which are live, and where their transforms stand.
+    liveBodyOn.clear();
+    for (auto& b : bodies) {
+      Rigidbody& rb = *b->rb;
+      b->live = rb.isActiveAndEnabled();
+      b->wanted.clear();
+      if (!b->live) continue;
+      liveBodyOn.emplace(&rb.gameObject(), b.get());
+      if (rb.movePosition_) rb.transform().SetPosition(rb.movePositionTo_);
+      rb.movePosition_ = false;
+      b->pose = WorldPose(rb.transform());
+    }
+
+    // Colliders: standalone objects, or parts of a body.
+    for (auto& rp : colliders) {
+      ColliderRec& r = *rp;
+      Collider& c = *r.c;
+      if (!c.isActiveAndEnabled()) {
+        Detach(r);
+        continue;
+      }
+      if (r.kind == ColliderKind::Unknown) r.kind = KindOf(c);
+      if (r.kind == ColliderKind::Unknown) continue;
+      WorldShape s = ShapeOf(c, r.kind, WorldPose(c.transform()));
+      if (r.kind == ColliderKind::Character) {
+        Standalone(r, Place::Character, nullptr, s);
+        continue;
+      }
+      BodyRec* owner = OwnerOf(c);
+      if (c.isTrigger) {
+        Standalone(r, Place::Trigger, owner, s);
+      } else if (owner) {
+        if (r.place != Place::InBody) Detach(r);
+        r.place = Place::InBody;
+        r.owner = owner;
+        glm::quat inv = glm::inverse(owner->pose.rot);
+        owner->wanted.push_back(
+            {&c, s.key, inv * (s.pos - owner->pose.pos), glm::normalize(inv * s.rot)});
+      } else {
+        Standalone(r, Place::Static, nullptr, s);
+      }
+    }
+
+    // Bodies: shape, mass, switches, pose.
+    for (auto& bp : bodies) {
+      BodyRec& b = *bp;
+      Rigidbody& rb = *b.rb;
+      if (!b.live) {
+        TakeOutOfWorld(b);
+        b.placed = false;
+        rb.pendingForce_ = rb.pendingAcceleration_ = rb.pendingImpulse_ = rb.pendingVelocity_ =
+            glm::vec3(0.0f);
+        continue;
+      }
+      bool shapeChanged = !b.body || b.wanted != b.children;
+      if (shapeChanged || !b.inWorld || rb.isKinematic != b.kinematic || rb.mass != b.mass)
+        Rebuild(b, shapeChanged);
+      btRigidBody& body = *b.body;
+      body.setGravity(rb.useGravity ? Bt(gravity) : btVector3(0, 0, 0));
+      auto freeze = [&](RigidbodyConstraints f) {
+        return HasFlag(rb.constraints, f) ? 0.0f : 1.0f;
+      };
+      body.setLinearFactor({freeze(RigidbodyConstraints::FreezePositionX),
+                            freeze(RigidbodyConstraints::FreezePositionY),
+                            freeze(RigidbodyConstraints::FreezePositionZ)});
+      body.setAngularFactor({freeze(RigidbodyConstraints::FreezeRotationX),
+                             freeze(RigidbodyConstraints::FreezeRotationY),
+                             freeze(RigidbodyConstraints::FreezeRotationZ)});
+      if (dt > 0) {
+        // Bullet scales velocity by (1 - d)^dt per step; drag asks for 1 / (1 + drag dt).
+        auto damping = [dt](float drag) {
+          return std::clamp(1.0f - std::pow(1.0f + std::max(drag, 0.0f) * dt, -1.0f / dt), 0.0f,
+                            1.0f);
+        };
+        body.setDamping(damping(rb.drag), damping(rb.angularDrag));
+      }
+      btTransform frame = BodyFrame(b);
+      if (b.kinematic) {
+        body.setWorldTransform(frame);
+        if (!b.placed) body.setInterpolationWorldTransform(frame);
+        rb.velocitySet_ = rb.angularVelocitySet_ = false;
+        rb.pendingForce_ = rb.pendingAcceleration_ = rb.pendingImpulse_ = rb.pendingVelocity_ =
+            glm::vec3(0.0f);
+      } else {
+        if (!b.placed || b.pose.pos != b.lastPos || b.pose.rot != b.lastRot) {
+          body.setWorldTransform(frame);  // game code moved it: teleport
+          body.setInterpolationWorldTransform(frame);
+        }
+        if (rb.velocitySet_) body.setLinearVelocity(Bt(rb.velocity_));
+        if (rb.angularVelocitySet_) body.setAngularVelocity(Bt(rb.angularVelocity_));
+        rb.velocitySet_ = rb.angularVelocitySet_ = false;
+        if (dt > 0) {
+          float m = std::max(rb.mass, 1e-6f);
+          glm::vec3 dv = (rb.pendingForce_ / m + rb.pendingAcceleration_) * dt +
+                         rb.pendingImpulse_ / m + rb.pendingVelocity_;
+          body.setLinearVelocity(body.getLinearVelocity() + Bt(dv) * body.getLinearFactor());
+          rb.pendingForce_ = rb.pendingAcceleration_ = rb.pendingImpulse_ = rb.pendingVelocity_ =
+              glm::vec3(0.0f);
+        }
+        rb.velocity_ = Glm(body.getLinearVelocity());
+        rb.angularVelocity_ = Glm(body.getAngularVelocity());
+      }
+      b.placed = true;
+      b.lastPos = b.pose.pos;
+      b.lastRot = b.pose.rot;
+    }
+
+    for (auto& j : joints) SyncJoint(*j);
+  }
+
+  void SyncJoint(JointRec& jr) {
+    ConfigurableJoint& j = *jr.j;
+    BodyRec* a = nullptr;
+    BodyRec* b = nullptr;
+    if (j.isActiveAndEnabled()) {
+      if (auto it = liveBodyOn.find(&j.gameObject()); it != liveBodyOn.end() && it->second->inWorld)
+        a = it->second;
+      if (Rigidbody* other = j.connectedBody.get()) {
+        auto it = bodyOf.find(other);
+        if (it != bodyOf.end() && it->second->live && it->second->inWorld) b = it->second;
+      }
+    }
+    if (!a || !b || a == b) {
+      RemoveConstraint(jr);
+      if (!j.connectedBody) j.configuredFor_ = 0;
+      return;
+    }
+    auto scaleOf = [](const Rigidbody& rb) {
+      glm::vec3 s = WorldPose(rb.transform()).scale;
+      for (int i = 0; i < 3; ++i)
+        if (std::abs(s[i]) < 1e-6f) s[i] = 1.0f;
+      return s;
+    };
+    glm::vec3 scaleA = scaleOf(*a->rb), scaleB = scaleOf(*b->rb);
+    if (j.configuredFor_ != b->rb->GetInstanceID()) {
+      j.configuredFor_ = b->rb->GetInstanceID();
+      glm::quat invB = glm::inverse(b->pose.rot);
+      j.connectedRotation_ = glm::normalize(invB * a->pose.rot);
+      if (j.autoConfigureConnectedAnchor) {
+        glm::vec3 world = a->pose.pos + a->pose.rot * (j.anchor * scaleA);
+        j.connectedAnchor = (invB * (world - b->pose.pos)) / scaleB;
+      }
+      RemoveConstraint(jr);
+    }
+    auto motion = [](ConfigurableJointMotion m) { return static_cast<float>(m); };
+    std::array<float, 18> settings = {motion(j.xMotion),
+                                      motion(j.yMotion),
+                                      motion(j.zMotion),
+                                      motion(j.angularXMotion),
+                                      motion(j.angularYMotion),
+                                      motion(j.angularZMotion),
+                                      j.linearLimit,
+                                      j.lowAngularXLimit,
+                                      j.highAngularXLimit,
+                                      j.angularYLimit,
+                                      j.angularZLimit,
+                                      j.enableCollision ? 1.f : 0.f,
+                                      j.anchor.x,
+                                      j.anchor.y,
+                                      j.anchor.z,
+                                      j.connectedAnchor.x,
+                                      j.connectedAnchor.y,
+                                      j.connectedAnchor.z};
+    if (jr.constraint && jr.a == a && jr.b == b && jr.revA == a->revision &&
+        jr.revB == b->revision && jr.settings == settings)
+      return;
+    RemoveConstraint(jr);
+    btTransform frameA = Bt(j.anchor * scaleA - a->com, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    btTransform frameB = Bt(j.connectedAnchor * scaleB - b->com, j.connectedRotation_);
+    jr.constraint =
+        std::make_unique<btGeneric6DofSpring2Constraint>(*a->body, *b->body, frameA, frameB);
+    auto range = [](ConfigurableJointMotion m, float lo, float hi, float& outLo, float& outHi) {
+      if (m == ConfigurableJointMotion::Locked)
+        outLo = outHi = 0.0f;
+      else if (m == ConfigurableJointMotion::Limited)
+        outLo = lo, outHi = hi;
+      else
+        outLo = 1.0f, outHi = -1.0f;  // a lower bound above the upper one frees the axis
+    };
+    float lo[3], hi[3];
+    const ConfigurableJointMotion lin[3] = {j.xMotion, j.yMotion, j.zMotion};
+    for (int i = 0; i < 3; ++i) range(lin[i], -j.linearLimit, j.linearLimit, lo[i], hi[i]);
+    jr.constraint->setLinearLowerLimit({lo[0], lo[1], lo[2]});
+    jr.constraint->setLinearUpperLimit({hi[0], hi[1], hi[2]});
+    const float rad = 3.14159265f / 180.0f;
+    range(j.angularXMotion, j.lowAngularXLimit * rad, j.highAngularXLimit * rad, lo[0], hi[0]);
+    range(j.angularYMotion, -j.angularYLimit * rad, j.angularYLimit * rad, lo[1], hi[1]);
+    range(j.angularZMotion, -j.angularZLimit * rad, j.angularZLimit * rad, lo[2], hi[2]);
+    jr.constraint->setAngularLowerLimit({lo[0], lo[1], lo[2]});
+    jr.constraint->setAngularUpperLimit({hi[0], hi[1], hi[2]});
+    world.addConstraint(jr.constraint.get(), !j.enableCollision);
+    jr.a = a;
+    jr.b = b;
+    jr.revA = a->revision;
+    jr.revB = b->revision;
+    jr.settings = settings;
+  }
+
+  // ---- the step ----
+
+  void Step(float dt) {
+    Sync(dt);
+    if (dt > 0) world.stepSimulation(dt, 0);
+    WriteBack();
+    ReportTriggers();
+  }
+
+  void WriteBack() {
+    // Parents before children: a child's world pose depends on its parent's.
+    std::vector<std::pair<int, BodyRec*>> order;
+    for (auto& b : bodies) {
+      if (!b->live || !b->inWorld || b->kinematic) continue;
+      int depth = 0;
+      for (const Transform* t = b->rb->transform().parent(); t; t = t->parent()) ++depth;
+      order.emplace_back(depth, b.get());
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [](auto& x, auto& y) { return x.first < y.first; });
+    for (auto& [depth, b] : order) {
+      const btTransform& t = b->body->getWorldTransform();
+      glm::quat q = glm::normalize(Glm(t.getRotation()));
+      Transform& tr = b->rb->transform();
+      tr.SetRotation(q);
+      tr.SetPosition(Glm(t.getOrigin()) - q * b->com);
+      b->rb->velocity_ = Glm(b->body->getLinearVelocity());
+      b->rb->angularVelocity_ = Glm(b->body->getAngularVelocity());
+    }
+    // What the transforms read now, so the next sync tells game moves from ours.
+    for (auto& [depth, b] : order) {
+      Pose p = WorldPose(b->rb->transform());
+      b->lastPos = p.pos;
+      b->lastRot = p.rot;
+    }
+  }
+
+  static bool Live(const Ref<Collider>& c) { return c && c->isActiveAndEnabled(); }
+
+  void ReportTriggers() {
+    std::vector<TriggerPair> now;
+    for (int i = 0, n = dispatcher.getNumManifolds(); i < n; ++i) {
+      btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+      const btCollisionObject* o0 = m->getBody0();
+      const btCollisionObject* o1 = m->getBody1();
+      bool t0 = o0->getUserIndex() == kTriggerObject, t1 = o1->getUserIndex() == kTriggerObject;
+      if (!t0 && !t1) continue;
+      for (int k = 0; k < m->getNumContacts(); ++k) {
+        const btManifoldPoint& pt = m->getContactPoint(k);
+        if (pt.getDistance() > 0.0f) continue;
+        Collider* c0 = ColliderAt(o0, pt.m_index0);
+        Collider* c1 = ColliderAt(o1, pt.m_index1);
+        if (!c0 || !c1) continue;
+        // The trigger goes first; of two triggers, the older one.
+        if (!t0 || (t1 && c1->GetInstanceID() < c0->GetInstanceID())) std::swap(c0, c1);
+        now.push_back({c0->GetInstanceID(), c1->GetInstanceID(), c0, c1});
+      }
+    }
+    std::sort(now.begin(), now.end());
+    now.erase(std::unique(now.begin(), now.end()), now.end());
+
+    std::vector<TriggerPair> left, entered;
+    std::set_difference(touching.begin(), touching.end(), now.begin(), now.end(),
+                        std::back_inserter(left));
+    std::set_difference(now.begin(), now.end(), touching.begin(), touching.end(),
+                        std::back_inserter(entered));
+    touching = now;
+
+    for (auto& p : left)
+      if (Live(p.a) && Live(p.b)) Notify(false, p.a, p.b);
+    for (auto& p : entered) {
+      if (Live(p.a) && Live(p.b)) {
+        Notify(true, p.a, p.b);
+      } else {
+        // Switched off by an earlier report: it has not entered.
+        auto it = std::lower_bound(touching.begin(), touching.end(), p);
+        if (it != touching.end() && *it == p) touching.erase(it);
+      }
+    }
+  }
+
+  static void Send(bool enter, const Ref<Collider>& self, const Ref<Collider>& other) {
+    if (!self || !other) return;
+    std::vector<Ref<Component>> targets;
+    GameObject& g = self->gameObject();
+    for (auto& c : g.components()) targets.emplace_back(c.get());
+    if (Rigidbody* rb = self->attachedRigidbody(); rb && &rb->gameObject() != &g)
+      for (auto& c : rb->gameObject().components()) targets.emplace_back(c.get());
+    for (auto& t : targets) {
+      Component* c = t.get();
+      if (!c || !c->isActiveAndEnabled() || !other) continue;
+      if (enter)
+        c->OnTriggerEnter(*other);
+      else
+        c->OnTriggerExit(*other);
+    }
+  }
+
+  static void Notify(bool enter, const Ref<Collider>& a, const Ref<Collider>& b) {
+    Send(enter, a, b);
+    Send(enter, b, a);
+  }
+
+  // ---- queries ----
+
+  bool Blocks(const btCollisionObject* o, const Transform& self) const {
+    Info i = InfoOf(o);
+    if (i.kind == kTriggerObject) return false;
+    if (i.kind == kBodyObject && i.body->empty()) return false;
+    return !TransformOf(i)->IsChildOf(&self);
+  }
+
+  bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+               RaycastHit& hit, bool hitTriggers) {
+    Sync(0.0f);
+    float len = glm::length(direction);
+    if (!(len > 0.0f) || !(maxDistance > 0.0f)) return false;
+    glm::vec3 dir = direction / len;
+    float dist = std::min(maxDistance, 1e5f);
+    btVector3 from = Bt(origin), to = Bt(origin + dir * dist);
+
+    struct Callback : btCollisionWorld::ClosestRayResultCallback {
+      Callback(const btVector3& f, const btVector3& t, bool trig)
+          : ClosestRayResultCallback(f, t), triggers(trig) {}
+      bool triggers;
+      int child = -1;
+      bool needsCollision(btBroadphaseProxy* p) const override {
+        Info i = InfoOf(static_cast<btCollisionObject*>(p->m_clientObject));
+        if (i.kind == kTriggerObject) return triggers;
+        return !(i.kind == kBodyObject && i.body->empty());
+      }
+      btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
+                               bool normalInWorldSpace) override {
+        child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+      }
+    } cb(from, to, hitTriggers);
+    cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;  // exact on round shapes
+    world.rayTest(from, to, cb);
+    if (!cb.hasHit()) return false;
+    Collider* c = ColliderAt(cb.m_collisionObject, cb.child);
+    if (!c) return false;
+    hit.collider = c;
+    hit.distance = cb.m_closestHitFraction * dist;
+    hit.point = origin + dir * hit.distance;
+    glm::vec3 n = Glm(cb.m_hitNormalWorld);
+    hit.normal = glm::length(n) > 0 ? glm::normalize(n) : -dir;
+    return true;
+  }
+
+  struct SweepHit {
+    float distance = 0.0f;
+    glm::vec3 normal{0.0f};
+    glm::vec3 point{0.0f};
+  };
+
+  // Sweeps the character's capsule from `centre` along unit `dir` for `length`.
+  bool Sweep(const ColliderRec& r, const glm::vec3& centre, const glm::vec3& dir, float length,
+             SweepHit& out) const {
+    struct Callback : btCollisionWorld::ClosestConvexResultCallback {
+      Callback(const Impl* w, const ColliderRec* s, const btVector3& f, const btVector3& t)
+          : ClosestConvexResultCallback(f, t), impl(w), self(s) {}
+      const Impl* impl;
+      const ColliderRec* self;
+      bool needsCollision(btBroadphaseProxy* p) const override {
+        auto* o = static_cast<btCollisionObject*>(p->m_clientObject);
+        return o != self->object.get() && impl->Blocks(o, self->c->transform());
+      }
+    };
+    btTransform from = Bt(centre, glm::quat(1, 0, 0, 0)),
+                to = Bt(centre + dir * length, glm::quat(1, 0, 0, 0));
+    Callback cb(this, &r, from.getOrigin(), to.getOrigin());
+    world.convexSweepTest(static_cast<const btConvexShape*>(r.shape.get()), from, to, cb);
+    if (!cb.hasHit()) return false;
+    out.distance = cb.m_closestHitFraction * length;
+    out.point = Glm(cb.m_hitPointWorld);
+    glm::vec3 n = Glm(cb.m_hitNormalWorld);
+    out.normal = glm::length(n) > 0 ? glm::normalize(n) : -dir;
+    return true;
+  }
+
+  // Pushes the capsule at `centre` out of whatever solid it overlaps.
+  glm::vec3 Depenetrate(ColliderRec& r, glm::vec3 centre) {
+    struct Callback : btCollisionWorld::ContactResultCallback {
+      const Impl* impl;
+      const ColliderRec* self;
+      glm::vec3 push{0.0f};
+      float deepest = -1e-4f;
+      bool needsCollision(btBroadphaseProxy* p) const override {
+        auto* o = static_cast<btCollisionObject*>(p->m_clientObject);
+        return o != self->object.get() && impl->Blocks(o, self->c->transform());
+      }
+      btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                               const btCollisionObjectWrapper*, int, int) override {
+        float d = cp.getDistance();
+        if (d < deepest) {
+          deepest = d;
+          glm::vec3 n = Glm(cp.m_normalWorldOnB);  // from B towards A
+          push = (w0->getCollisionObject() == self->object.get() ? n : -n) * -d;
+        }
+        return 0;
+      }
+    };
+    for (int i = 0; i < 4; ++i) {
+      r.object->setWorldTransform(Bt(centre, glm::quat(1, 0, 0, 0)));
+      Callback cb;
+      cb.impl = this;
+      cb.self = &r;
+      world.contactTest(r.object.get(), cb);
+      if (cb.deepest >= -1e-4f) break;
+      centre += cb.push;
+    }
+    return centre;
+  }
+
+  static int Classify(const glm::vec3& n) {
+    if (n.y > 0.3f) return static_cast<int>(CollisionFlags::Below);
+    if (n.y < -0.3f) return static_cast<int>(CollisionFlags::Above);
+    return static_cast<int>(CollisionFlags::Sides);
+  }
+
+  // Collide and slide: up to four legs, each stopping short of what it hits
+  // by the skin and sliding the rest along the surface.
+  glm::vec3 Slide(const ColliderRec& r, glm::vec3 centre, glm::vec3 motion, float skin,
+                  int& flags) const {
+    for (int leg = 0; leg < 4; ++leg) {
+      float len = glm::length(motion);
+      if (len < 1e-6f) break;
+      glm::vec3 dir = motion / len;
+      SweepHit h;
+      if (!Sweep(r, centre, dir, len + skin, h)) {
+        centre += motion;
+        break;
+      }
+      float facing = -glm::dot(dir, h.normal);
+      float travel = std::clamp(h.distance - skin / std::max(facing, 1e-3f), 0.0f, len);
+      centre += dir * travel;
+      flags |= Classify(h.normal);
+      glm::vec3 rest = dir * (len - travel);
+      float into = glm::dot(rest, h.normal);
+      if (into < 0) rest -= h.normal * into;
+      motion = rest;
+    }
+    return centre;
+  }
+
+  CollisionFlags Move(CharacterController& cc, const glm::vec3& motion) {
+    if (!cc.isActiveAndEnabled()) return CollisionFlags::None;
+    Sync(0.0f);
+    auto it = colliderOf.find(&cc);
+    if (it == colliderOf.end() || !it->second->object) return CollisionFlags::None;
+    ColliderRec& r = *it->second;
+    Pose pose = WorldPose(cc.transform());
+    Capsule cap = CharacterCapsule(cc, pose);
+    float skin = std::max(cc.skinWidth, 1e-3f);
+    glm::vec3 start = Depenetrate(r, cap.centre);
+
+    int flags = 0;
+    glm::vec3 end = Slide(r, start, motion, skin, flags);
+
+    // Held back on the way (the round bottom meets a ledge, or a wall): try
+    // lifting by the step offset, moving across and settling straight down. It
+    // counts if it gets further and what it lands on is no higher than the
+    // step offset above the ground it stood on.
+    glm::vec3 flat(motion.x, 0.0f, motion.z);
+    float flatLength = glm::length(flat);
+    auto progress = [&](const glm::vec3& p) {
+      return glm::dot(glm::vec3(p.x - start.x, 0, p.z - start.z), flat);
+    };
+    if (cc.stepOffset > 0 && flatLength > 1e-6f &&
+        progress(end) < flatLength * flatLength * 0.99f) {
+      int upFlags = 0, acrossFlags = 0;
+      glm::vec3 up = Slide(r, start, {0.0f, cc.stepOffset, 0.0f}, skin, upFlags);
+      glm::vec3 across = Slide(r, up, flat, skin, acrossFlags);
+      float drop = (up.y - start.y) + std::max(0.0f, -motion.y);
+      float ground = start.y - cap.straight * 0.5f - cap.radius - skin;
+      SweepHit h;
+      if (Sweep(r, across, {0.0f, -1.0f, 0.0f}, drop + skin, h) &&
+          Classify(h.normal) == static_cast<int>(CollisionFlags::Below) &&
+          h.point.y <= ground + cc.stepOffset + 1e-3f) {
+        glm::vec3 down =
+            across - glm::vec3(0.0f, std::clamp(h.distance - skin / h.normal.y, 0.0f, drop), 0.0f);
+        if (progress(down) > progress(end) + 1e-5f) {
+          end = down;
+          flags = (acrossFlags & ~static_cast<int>(CollisionFlags::Below)) | upFlags |
+                  static_cast<int>(CollisionFlags::Below);
+        }
+      }
+    }
+
+    cc.transform().SetPosition(pose.pos + (end - cap.centre));
+    btTransform t = Bt(end, glm::quat(1, 0, 0, 0));
+    r.object->setWorldTransform(t);
+    cc.flags_ = static_cast<CollisionFlags>(flags);
+    return cc.flags_;
+  }
+
+  glm::vec3 CenterOfMass(const Rigidbody& rb) const {
+    auto it = bodyOf.find(&rb);
+    if (it == bodyOf.end() || !it->second->body) return rb.transform().position();
+    Pose p = WorldPose(rb.transform());
+    return p.pos + p.rot * it->second->com;
+  }
+};
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+
+PhysicsWorld::~PhysicsWorld() {
+  // Components that outlive the world stop talking to it.
+  for (auto& r : impl_->colliders) r->c->world_ = nullptr;
+  for (auto& b : impl_->bodies) b->rb->world_ = nullptr;
+  for (auto& j : impl_->joints) j->j->world_ = nullptr;
+}
+
+void PhysicsWorld::Step(float dt) {
+  impl_->Step(dt);
+}
+
+glm::vec3 PhysicsWorld::gravity() const {
+  return impl_->gravity;
+}
+
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                           RaycastHit& hit, bool hitTriggers) {
+  return impl_->Raycast(origin, direction, maxDistance, hit, hitTriggers);
+}
+
+void PhysicsWorld::Add(Collider* c) {
+  impl_->Add(c);
+  c->world_ = this;
+}
+void PhysicsWorld::Remove(Collider* c) {
+  impl_->Remove(c);
+  c->world_ = nullptr;
+}
+void PhysicsWorld::Add(Rigidbody* rb) {
+  impl_->Add(rb);
+  rb->world_ = this;
+}
+void PhysicsWorld::Remove(Rigidbody* rb) {
+  impl_->Remove(rb);
+  rb->world_ = nullptr;
+}
+void PhysicsWorld::Add(ConfigurableJoint* j) {
+  impl_->Add(j);
+  j->world_ = this;
+}
+void PhysicsWorld::Remove(ConfigurableJoint* j) {
+  impl_->Remove(j);
+  j->world_ = nullptr;
+}
+
+CollisionFlags PhysicsWorld::Move(CharacterController& cc, const glm::vec3& motion) {
+  return impl_->Move(cc, motion);
+}
+
+glm::vec3 PhysicsWorld::CenterOfMass(const Rigidbody& rb) const {
+  return impl_->CenterOfMass(rb);
+}
 
 }  // namespace eng

@@ -1,0 +1,240 @@
+#include "tests/engine/physics/PhysicsTestUtil.h"
+
+namespace {
+
+using namespace phys_test;
+using Events = std::vector<std::string>;
+
+class TriggerTest : public PhysicsTest {};
+
+TEST_F(TriggerTest, EnteringReportsOnceWhileInsideAndAgainAfterLeaving) {
+  eng::GameObject* gate = Make("gate", {0, 0, 0});
+  Box(gate, glm::vec3(2.0f), true);
+  auto* gateLog = gate->AddComponent<TriggerLog>();
+  eng::GameObject* runner = Make("runner", {-5, 0, 0});
+  Sphere(runner);
+  Body(runner, true);
+  auto* runnerLog = runner->AddComponent<TriggerLog>();
+
+  Steps(3);
+  EXPECT_TRUE(gateLog->events.empty());
+  runner->transform().SetPosition({0.5f, 0, 0});
+  Steps(6);
+  EXPECT_EQ(gateLog->events, Events{"enter runner"});
+  EXPECT_EQ(runnerLog->events, Events{"enter gate"});
+
+  runner->transform().SetPosition({5, 0, 0});
+  Steps(3);
+  runner->transform().SetPosition({0, 0, 0});
+  Steps(3);
+  EXPECT_EQ(gateLog->events, (Events{"enter runner", "exit runner", "enter runner"}));
+  EXPECT_EQ(runnerLog->events, (Events{"enter gate", "exit gate", "enter gate"}));
+}
+
+// Which pairs report: a pair needs one side that the physics world moves.
+struct PairCase {
+  const char* name;
+  enum Mover { StaticCollider, KinematicBody, DynamicBody, ChildOfKinematicBody, Character } mover;
+  bool triggerOnKinematicBody;
+  bool reports;
+};
+void PrintTo(const PairCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class TriggerPairs : public PhysicsTest, public ::testing::WithParamInterface<PairCase> {};
+
+TEST_P(TriggerPairs, ReportOnlyWhenOneSideMoves) {
+  const PairCase& p = GetParam();
+  eng::GameObject* zone = Make("zone", {0, 0, 0});
+  Box(zone, glm::vec3(2.0f), true);
+  if (p.triggerOnKinematicBody) Body(zone, true);
+  auto* log = zone->AddComponent<TriggerLog>();
+
+  eng::GameObject* thing = Make("thing", {0.5f, 0, 0});
+  switch (p.mover) {
+    case PairCase::StaticCollider:
+      Sphere(thing);
+      break;
+    case PairCase::KinematicBody:
+      Sphere(thing);
+      Body(thing, true);
+      break;
+    case PairCase::DynamicBody:
+      Sphere(thing);
+      Body(thing, false, false);
+      break;
+    case PairCase::ChildOfKinematicBody: {
+      Body(thing, true);
+      Sphere(Make("part", {0, 0, 0}, &thing->transform()));
+      break;
+    }
+    case PairCase::Character:
+      thing->AddComponent<eng::CharacterController>();
+      break;
+  }
+  Steps(2);
+  std::string expected = p.mover == PairCase::ChildOfKinematicBody ? "enter part" : "enter thing";
+  EXPECT_EQ(log->events, p.reports ? Events{expected} : Events{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TriggerPairs,
+    ::testing::Values(PairCase{"StaticInStaticTrigger", PairCase::StaticCollider, false, false},
+                      PairCase{"KinematicInStaticTrigger", PairCase::KinematicBody, false, true},
+                      PairCase{"DynamicInStaticTrigger", PairCase::DynamicBody, false, true},
+                      PairCase{"BodyPartInStaticTrigger", PairCase::ChildOfKinematicBody, false,
+                               true},
+                      PairCase{"CharacterInStaticTrigger", PairCase::Character, false, true},
+                      PairCase{"StaticInMovingTrigger", PairCase::StaticCollider, true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TriggerTest, ChildColliderOfABodyReportsItselfToBothObjectsAndTheBody) {
+  eng::GameObject* wall = Make("wall", {0, 0, 10});
+  Box(wall, {4, 4, 1}, true);
+  auto* wallLog = wall->AddComponent<TriggerLog>();
+  std::string tagSeen;
+  struct TagProbe : eng::Component {
+    std::string* seen = nullptr;
+    void OnTriggerEnter(eng::Collider& other) override { *seen = other.tag(); }
+  };
+  wall->AddComponent<TagProbe>()->seen = &tagSeen;
+
+  eng::GameObject* boss = Make("boss", {0, 0, 0});
+  Body(boss, true);
+  auto* bossLog = boss->AddComponent<TriggerLog>();
+  eng::GameObject* body = Make("bossBody", {0, 1, 0}, &boss->transform());
+  body->tag = "Boss";
+  Box(body);
+  auto* bodyLog = body->AddComponent<TriggerLog>();
+
+  Steps(1);
+  boss->transform().SetPosition({0, 0, 10});  // a tween carries the boss into the wall
+  Steps(1);
+  EXPECT_EQ(wallLog->events, Events{"enter bossBody"});
+  EXPECT_EQ(tagSeen, "Boss");
+  EXPECT_EQ(bodyLog->events, Events{"enter wall"});
+  EXPECT_EQ(bossLog->events, Events{"enter wall"});
+}
+
+TEST_F(TriggerTest, TriggerOnAFallingBodyReportsTheGround) {
+  Ground(0.0f);
+  eng::GameObject* limb = Make("limb", {0, 1, 0});
+  Body(limb);
+  Box(limb, glm::vec3(0.5f));
+  Box(limb, glm::vec3(0.6f), true);
+  auto* log = limb->AddComponent<TriggerLog>();
+  Steps(50);
+  EXPECT_EQ(log->events, Events{"enter ground"});
+}
+
+TEST_F(TriggerTest, SwitchedOffColliderLeavesSilentlyAndEntersAgainWhenSwitchedOn) {
+  eng::GameObject* zone = Make("zone", {0, 0, 0});
+  Box(zone, glm::vec3(2.0f), true);
+  auto* log = zone->AddComponent<TriggerLog>();
+  eng::GameObject* thing = Make("thing", {0, 0, 0});
+  auto* col = Sphere(thing);
+  Body(thing, true);
+
+  Steps(1);
+  col->SetEnabled(false);
+  Steps(2);
+  col->SetEnabled(true);
+  Steps(2);
+  thing->SetActive(false);
+  Steps(2);
+  thing->SetActive(true);
+  Steps(2);
+  EXPECT_EQ(log->events, (Events{"enter thing", "enter thing", "enter thing"}));
+}
+
+TEST_F(TriggerTest, SwitchedOffColliderEntersNothing) {
+  eng::GameObject* zone = Make("zone", {0, 0, 0});
+  auto* trigger = Box(zone, glm::vec3(2.0f), true);
+  auto* log = zone->AddComponent<TriggerLog>();
+  eng::GameObject* thing = Make("thing", {0, 0, 0});
+  Sphere(thing);
+  Body(thing, true);
+  trigger->SetEnabled(false);
+  Steps(3);
+  EXPECT_TRUE(log->events.empty());
+}
+
+TEST_F(TriggerTest, ContactsOfOneStepComeInCreationOrder) {
+  std::vector<std::string> order;
+  struct Named : eng::Component {
+    std::vector<std::string>* out = nullptr;
+    void OnTriggerEnter(eng::Collider&) override { out->push_back(name()); }
+  };
+  for (const char* n : {"portalA", "portalB", "portalC"}) {
+    eng::GameObject* p = Make(n, {0, 0, 0});
+    Box(p, glm::vec3(2.0f), true);
+    p->AddComponent<Named>()->out = &order;
+  }
+  eng::GameObject* runner = Make("runner", {0, 0, 0});
+  Sphere(runner);
+  Body(runner, true);
+  Steps(1);
+  EXPECT_EQ(order, (std::vector<std::string>{"portalA", "portalB", "portalC"}));
+}
+
+// A reaction that destroys things, or switches off the next trigger, while the
+// step is still reporting.
+struct Smasher : eng::Component {
+  eng::GameObject* alsoOff = nullptr;
+  void OnTriggerEnter(eng::Collider& other) override {
+    eng::Destroy(&other.gameObject());
+    eng::Destroy(&gameObject());
+    if (alsoOff) alsoOff->SetActive(false);
+  }
+};
+
+struct Heard : eng::Component {
+  std::vector<std::string>* out = nullptr;
+  void OnTriggerEnter(eng::Collider& other) override { out->push_back("enter " + other.name()); }
+  void OnTriggerExit(eng::Collider& other) override { out->push_back("exit " + other.name()); }
+};
+
+TEST_F(TriggerTest, DestroyingAndSwitchingOffInsideAReportIsSafe) {
+  eng::GameObject* first = Make("first", {0, 0, 0});
+  Box(first, glm::vec3(2.0f), true);
+  eng::GameObject* second = Make("second", {0, 0, 0});
+  Box(second, glm::vec3(2.0f), true);
+  auto* secondLog = second->AddComponent<TriggerLog>();
+  first->AddComponent<Smasher>()->alsoOff = second;
+
+  eng::GameObject* runner = Make("runner", {0, 0, 0});
+  Sphere(runner);
+  Body(runner, true);
+  Events heard;
+  runner->AddComponent<Heard>()->out = &heard;
+  eng::Ref<eng::GameObject> runnerRef(runner), firstRef(first);
+
+  world.Frames(3);  // physics steps run inside the frames; destruction at a frame's end
+  EXPECT_FALSE(runnerRef);
+  EXPECT_FALSE(firstRef);
+  // The runner still hears the first trigger; the second was off before its turn.
+  EXPECT_EQ(heard, Events{"enter first"});
+  EXPECT_TRUE(secondLog->events.empty());
+  second->SetActive(true);
+  world.Frames(3);
+  EXPECT_TRUE(secondLog->events.empty());  // nothing is left inside it
+}
+
+TEST_F(TriggerTest, CharacterMovedIntoATriggerEntersIt) {
+  Ground(0.0f);
+  eng::GameObject* pickup = Make("pickup", {0, 1, 3});
+  Box(pickup, glm::vec3(1.0f), true);
+  auto* log = pickup->AddComponent<TriggerLog>();
+  eng::GameObject* runner = Make("runner", {0, 0.1f, 0});
+  auto* cc = runner->AddComponent<eng::CharacterController>();
+  cc->center = {0, 1, 0};
+  for (int i = 0; i < 100; ++i) {
+    cc->Move({0, -0.08f, 0.06f});
+    physics().Step(0.02f);
+  }
+  EXPECT_GT(runner->transform().position().z, 5.0f);  // the trigger did not stop it
+  EXPECT_EQ(log->events, (Events{"enter runner", "exit runner"}));
+}
+
+}  // namespace
