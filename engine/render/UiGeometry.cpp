@@ -9,7 +9,7 @@ namespace eng {
 
 namespace {
 
-UiQuad Rect(glm::vec2 p0, glm::vec2 p1, glm::vec2 t0, glm::vec2 t1) {
+UiQuad MakeQuad(glm::vec2 p0, glm::vec2 p1, glm::vec2 t0, glm::vec2 t1) {
   return {{p0, {p1.x, p0.y}, p1, {p0.x, p1.y}}, {t0, {t1.x, t0.y}, t1, {t0.x, t1.y}}};
 }
 
@@ -81,9 +81,9 @@ std::vector<UiQuad> ImageQuads(const glm::vec4& rect, const Sprite& sprite, bool
       for (int i = 0; i < 3; ++i)
         if (xs[i + 1] > xs[i] && ys[j + 1] > ys[j])
           out.push_back(
-              Rect({xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j]}, {us[i + 1], vs[j + 1]}));
+              MakeQuad({xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j]}, {us[i + 1], vs[j + 1]}));
   } else {
-    out.push_back(Rect(p0, p1, sprite.uvMin, sprite.uvMax));
+    out.push_back(MakeQuad(p0, p1, sprite.uvMin, sprite.uvMax));
   }
 
   if (filled && amount < 1.0f) {
