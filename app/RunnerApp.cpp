@@ -10,6 +10,8 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/GameLoop.h"
+#include "app/GameLoop.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Registry.h"
@@ -205,14 +207,8 @@ int RunGame(RunnerOptions o) {
     }
     if (status == 0) {
       if (o.level > 0) SLS::Data().Game.Level.SetValue(o.level);
-      if (o.headless) {
-        for (std::int64_t frame = 0; (o.frames < 0 || frame < o.frames) && !engine.quitRequested();
-             ++frame)
-          engine.Frame(1.0f / 60.0f);
-      } else {
-        std::cerr << "runner: this build has no window yet; use --headless\n";
-        status = 1;
-      }
+      LoopOptions loop{o.frames, o.screenshotPath};
+      status = o.headless ? RunHeadless(engine, loop) : RunWindowed(engine, loop);
       engine.ApplicationQuit();
     }
     engine.trace.Flush();

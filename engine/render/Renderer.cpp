@@ -1,0 +1,723 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/UiGeometry.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+
+namespace eng {
+
+namespace {
+
+const char* kSurfaceVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uViewProj;
+uniform mat4 uModel;
+uniform mat3 uNormalMat;
+uniform mat4 uLightViewProj;
+uniform float uShadowNormalOffset;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vShadow;
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vNormal = normalize(uNormalMat * aNormal);
+  vUv = aUv;
+  vShadow = uLightViewProj * vec4(world.xyz + vNormal * uShadowNormalOffset, 1.0);
+  gl_Position = uViewProj * world;
+}
+)";
+
+// Variants are compiled with LIT, TEXTURED, SHADOWS and FOG defined or not: a
+// software rasteriser pays for both sides of a branch, so none is left to run time.
+const char* kSurfaceFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vShadow;
+uniform vec4 uBaseColor;
+uniform vec3 uEmission;
+uniform float uSmoothness;
+uniform float uRim;
+uniform sampler2D uAtlas;
+uniform vec4 uUvRect;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec3 uCameraPos;
+uniform vec2 uFog;
+uniform vec3 uFogColor;
+uniform highp sampler2DShadow uShadowMap;
+uniform float uShadowStrength;
+out vec4 outColor;
+
+void main() {
+  vec4 base = uBaseColor;
+#ifdef TEXTURED
+  base *= texture(uAtlas, mix(uUvRect.xy, uUvRect.zw, vUv));
+#endif
+#ifdef LIT
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+  vec3 v = normalize(uCameraPos - vWorld);
+  float ndl = dot(n, uLightDir);
+  float lit = 1.0;
+#ifdef SHADOWS
+  vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+  // One hardware-filtered lookup: a 2x2 comparison blend at the edge.
+  if (p.z < 1.0) lit = 1.0 - uShadowStrength * (1.0 - texture(uShadowMap, p));
+#endif
+  float diffuse = max(ndl, 0.0) * lit;
+  vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+  vec3 h = normalize(uLightDir + v);
+  float nh = max(dot(n, h), 0.0);
+  float nh4 = nh * nh;
+  nh4 *= nh4;
+  float nh16 = nh4 * nh4;
+  float spec = (ndl > 0.0 ? nh16 * nh16 * uSmoothness * lit : 0.0);
+  float edge = 1.0 - max(dot(n, v), 0.0);
+  float rim = edge * edge * edge * uRim;
+  vec3 color = base.rgb * (ambient + uLightColor * diffuse) + uLightColor * spec * 0.6 + uAmbientSky * rim + uEmission;
+#else
+  vec3 color = base.rgb + uEmission;
+#endif
+#ifdef FOG
+  float f = clamp((uFog.y - length(vWorld - uCameraPos)) / max(uFog.y - uFog.x, 0.0001), 0.0, 1.0);
+  color = mix(uFogColor, color, f);
+#endif
+  outColor = vec4(color, base.a);
+}
+)";
+
+const char* kShadowVertex = R"(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uLightViewProj;
+uniform mat4 uModel;
+void main() { gl_Position = uLightViewProj * uModel * vec4(aPosition, 1.0); }
+)";
+
+const char* kShadowFragment = R"(
+out vec4 outColor;
+void main() { outColor = vec4(1.0); }
+)";
+
+const char* kSkyVertex = R"(
+out vec2 vNdc;
+void main() {
+  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  vNdc = p;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(
+in vec2 vNdc;
+uniform vec3 uRight;
+uniform vec3 uUp;
+uniform vec3 uForward;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uBottom;
+uniform float uExponent;
+out vec4 outColor;
+void main() {
+  vec3 d = normalize(uForward + uRight * vNdc.x + uUp * vNdc.y);
+  float h = d.y;
+  vec3 c = h >= 0.0 ? mix(uHorizon, uTop, pow(h, uExponent)) : mix(uHorizon, uBottom, pow(-h, uExponent));
+  // A little ordered noise keeps wide gradients free of bands.
+  float n = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715)))) - 0.5;
+  outColor = vec4(c + n / 255.0, 1.0);
+}
+)";
+
+struct Planes {
+  glm::vec4 p[6];
+};
+
+Planes FrustumPlanes(const glm::mat4& m) {
+  auto row = [&](int i) { return glm::vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+  Planes out;
+  out.p[0] = row(3) + row(0);
+  out.p[1] = row(3) - row(0);
+  out.p[2] = row(3) + row(1);
+  out.p[3] = row(3) - row(1);
+  out.p[4] = row(3) + row(2);
+  out.p[5] = row(3) - row(2);
+  return out;
+}
+
+bool BoxInside(const Planes& planes, glm::vec3 lo, glm::vec3 hi) {
+  for (const glm::vec4& pl : planes.p) {
+    glm::vec3 n(pl);
+    glm::vec3 far(n.x >= 0 ? hi.x : lo.x, n.y >= 0 ? hi.y : lo.y, n.z >= 0 ? hi.z : lo.z);
+    if (glm::dot(n, far) + pl.w < 0) return false;
+  }
+  return true;
+}
+
+GLuint MakeTexture(const RgbaImage& img, bool mipmaps) {
+  GLuint t = 0;
+  glGenTextures(1, &t);
+  glBindTexture(GL_TEXTURE_2D, t);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               img.pixels.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                  mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+  return t;
+}
+
+glm::vec3 Rgb(const glm::vec4& c) {
+  return glm::vec3(c);
+}
+
+}  // namespace
+
+// ---- World sprites -----------------------------------------------------------
+
+WorldSprites::WorldSprites(SpriteBatch& batch, const SpriteAtlas& atlas, GLuint texture,
+                           const Camera& camera)
+    : batch_(batch), atlas_(atlas), texture_(texture) {
+  const Transform& t = camera.transform();
+  cameraPosition = t.position();
+  cameraRight = t.right();
+  cameraUp = t.up();
+  cameraForward = t.forward();
+}
+
+const Sprite& WorldSprites::sprite(const std::string& name) const {
+  const Sprite* s = atlas_.Find(name);
+  return s ? *s : atlas_.white();
+}
+
+void WorldSprites::Billboard(const Sprite& s, const glm::vec3& centre, const glm::vec2& size,
+                             float rotationDegrees, const glm::vec4& color, SpriteBlend blend) {
+  float a = glm::radians(rotationDegrees), c = std::cos(a), si = std::sin(a);
+  glm::vec3 r = (cameraRight * c - cameraUp * si) * (size.x * 0.5f);
+  glm::vec3 u = (cameraUp * c + cameraRight * si) * (size.y * 0.5f);
+  glm::u8vec4 col = SpriteBatch::Pack(color);
+  SpriteVertex v[4] = {{centre - r - u, {s.uvMin.x, s.uvMin.y}, col},
+                       {centre + r - u, {s.uvMax.x, s.uvMin.y}, col},
+                       {centre + r + u, {s.uvMax.x, s.uvMax.y}, col},
+                       {centre - r + u, {s.uvMin.x, s.uvMax.y}, col}};
+  batch_.Quad(texture_, blend, v);
+}
+
+// ---- Renderer ----------------------------------------------------------------
+
+Renderer::Renderer()
+    : shadow_("shadow", kShadowVertex, kShadowFragment),
+      sky_("sky", kSkyVertex, kSkyFragment),
+      batch_(std::make_unique<SpriteBatch>()),
+      atlas_(SpriteAtlas::BuildDefault()) {
+  atlasTexture_ = MakeTexture(atlas_.image(), true);
+  RgbaImage white(2, 2);
+  std::fill(white.pixels.begin(), white.pixels.end(), std::uint8_t{255});
+  whiteTexture_ = MakeTexture(white, false);
+  glGenVertexArrays(1, &emptyVao_);
+
+  glGenTextures(1, &shadowTexture_);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+  glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &shadowFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+  GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+Renderer::~Renderer() {
+  for (GpuMesh& m : meshes_) {
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+    glDeleteVertexArrays(1, &m.vao);
+  }
+  glDeleteFramebuffers(1, &shadowFbo_);
+  glDeleteTextures(1, &shadowTexture_);
+  glDeleteTextures(1, &atlasTexture_);
+  glDeleteTextures(1, &whiteTexture_);
+  glDeleteVertexArrays(1, &emptyVao_);
+}
+
+int Renderer::MeshFor(MeshRenderer& r) {
+  if (r.meshId_ >= 0 && r.builtDesc_ == r.mesh) return r.meshId_;
+  std::string key = r.mesh.Key();
+  auto it = meshIds_.find(key);
+  if (it == meshIds_.end()) {
+    MeshData data = BuildMesh(r.mesh);
+    GpuMesh g;
+    glGenVertexArrays(1, &g.vao);
+    glGenBuffers(1, &g.vbo);
+    glGenBuffers(1, &g.ibo);
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(Vertex)),
+                 data.vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, uv)));
+    glBindVertexArray(0);
+    for (auto& s : data.subMeshes) g.subMeshes.emplace_back(s.firstIndex, s.indexCount);
+    g.boundsMin = data.boundsMin;
+    g.boundsMax = data.boundsMax;
+    meshes_.push_back(std::move(g));
+    it = meshIds_.emplace(key, static_cast<int>(meshes_.size() - 1)).first;
+  }
+  r.builtDesc_ = r.mesh;
+  r.meshId_ = it->second;
+  return r.meshId_;
+}
+
+void Renderer::Render(Engine& engine) {
+  stats_ = RenderStats{};
+  batch_->ResetStats();
+  GLint fb = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &fb);
+  lastFramebuffer_ = static_cast<GLuint>(fb);
+  glm::ivec2 size = glm::max(engine.input.screenSize(), glm::ivec2(1));
+  lastSize_ = size;
+
+  Camera* cam = Camera::main();
+  RenderSettings* settings = RenderSettings::Active();
+  const Material* sky =
+      settings && settings->skybox && settings->skybox->shader == Material::Shader::Sky
+          ? settings->skybox.get()
+          : nullptr;
+  bool drawSky = cam && cam->clearFlags == Camera::ClearFlags::Skybox && sky;
+
+  // Everything that could be drawn, with its world bounds.
+  items_.clear();
+  for (MeshRenderer* r : MeshRenderer::Enabled()) {
+    if (!r->isActiveAndEnabled() || r->sharedMaterials.empty()) continue;
+    const GpuMesh& mesh = meshes_[static_cast<std::size_t>(MeshFor(*r))];
+    Item it{r, &mesh, r->transform().localToWorldMatrix(), {}, {}, false};
+    glm::vec3 c = (mesh.boundsMin + mesh.boundsMax) * 0.5f,
+              e = (mesh.boundsMax - mesh.boundsMin) * 0.5f;
+    glm::vec3 wc = glm::vec3(it.model * glm::vec4(c, 1.0f));
+    glm::mat3 abs3(glm::abs(glm::vec3(it.model[0])), glm::abs(glm::vec3(it.model[1])),
+                   glm::abs(glm::vec3(it.model[2])));
+    glm::vec3 we = abs3 * e;
+    it.boundsMin = wc - we;
+    it.boundsMax = wc + we;
+    items_.push_back(it);
+  }
+  stats_.renderers = static_cast<int>(items_.size());
+
+  float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
+  if (cam) aspect = cam->aspect();
+
+  // 1. Shadows.
+  shadowsOn_ = false;
+  Light* light = Light::main();
+  if (cam && light && light->shadows && light->intensity > 0 && light->shadowStrength > 0)
+    ShadowPass(items_, *cam, aspect);
+
+  // 2. Solid things.
+  glBindFramebuffer(GL_FRAMEBUFFER, lastFramebuffer_);
+  glViewport(0, 0, size.x, size.y);
+  glDepthMask(GL_TRUE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glm::vec4 clear = cam ? cam->backgroundColor : glm::vec4(0, 0, 0, 1);
+  if (drawSky) clear = sky->GetColor("_HorizonColor");
+  glClearColor(clear.x, clear.y, clear.z, 1.0f);
+  glClearDepthf(1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  if (cam) {
+    glm::mat4 view = cam->worldToCameraMatrix();
+    glm::mat4 viewProj = cam->ProjectionMatrix(aspect) * view;
+    Planes frustum = FrustumPlanes(viewProj);
+    glm::vec3 camPos = cam->transform().position();
+    glm::vec3 camFwd = cam->transform().forward();
+    draws_.clear();
+    static const Material fallback(Material::Shader::Lit, Color(0.8f, 0.8f, 0.8f, 1));
+    for (Item& it : items_) {
+      it.visible = BoxInside(frustum, it.boundsMin, it.boundsMax);
+      if (!it.visible) continue;
+      ++stats_.drawn;
+      const auto& mats = it.renderer->sharedMaterials;
+      int nSub = static_cast<int>(it.mesh->subMeshes.size());
+      int slots = std::max(nSub, static_cast<int>(mats.size()));
+      float dist = glm::dot((it.boundsMin + it.boundsMax) * 0.5f - camPos, camFwd);
+      for (int s = 0; s < slots; ++s) {
+        const Material* m = s < static_cast<int>(mats.size()) && mats[static_cast<std::size_t>(s)]
+                                ? mats[static_cast<std::size_t>(s)].get()
+                                : &fallback;
+        if (m->shader == Material::Shader::Sky) continue;
+        draws_.push_back({&it, m, std::min(s, nSub - 1), dist});
+      }
+    }
+    auto isTransparent = [](const Draw& d) {
+      return d.material->transparent || d.material->shader == Material::Shader::ParticleAdditive ||
+             d.material->shader == Material::Shader::ParticleAlpha ||
+             d.material->shader == Material::Shader::UI;
+    };
+    auto split = std::stable_partition(draws_.begin(), draws_.end(),
+                                       [&](const Draw& d) { return !isTransparent(d); });
+    std::stable_sort(draws_.begin(), split,
+                     [](const Draw& a, const Draw& b) { return a.distance < b.distance; });
+    std::stable_sort(split, draws_.end(),
+                     [](const Draw& a, const Draw& b) { return a.distance > b.distance; });
+
+    // Frame-wide surface settings; each variant takes them when first used this frame.
+    ++frame_;
+    frameUniforms_.viewProj = viewProj;
+    frameUniforms_.cameraPos = camPos;
+    frameUniforms_.lightDir = light ? -light->transform().forward() : glm::vec3(0, 1, 0);
+    frameUniforms_.lightColor = light ? Rgb(light->color) * light->intensity : glm::vec3(0.0f);
+    RenderSettings defaults;
+    const RenderSettings& rs = settings ? *settings : defaults;
+    frameUniforms_.ambientSky = Rgb(rs.ambientColor);
+    frameUniforms_.ambientGround = Rgb(rs.ambientGroundColor);
+    frameUniforms_.fog = rs.fog;
+    frameUniforms_.fogRange = {rs.fogStartDistance, rs.fogEndDistance};
+    frameUniforms_.fogColor = Rgb(rs.fogColor);
+    frameUniforms_.shadowStrength = light ? std::clamp(light->shadowStrength, 0.0f, 1.0f) : 0.0f;
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    for (auto d = draws_.begin(); d != split; ++d) DrawSurface(*d, false);
+
+    // 3. The sky, where nothing was drawn.
+    if (drawSky) DrawSky(*cam, aspect, *sky);
+
+    // 4. Transparent things.
+    if (split != draws_.end()) {
+      glEnable(GL_BLEND);
+      glDepthMask(GL_FALSE);
+      for (auto d = split; d != draws_.end(); ++d) DrawSurface(*d, true);
+      glDepthMask(GL_TRUE);
+      glDisable(GL_BLEND);
+    }
+
+    // 5. World sprites.
+    WorldSprites sprites(*batch_, atlas_, atlasTexture_, *cam);
+    batch_->Begin(viewProj, true);
+    onDrawWorldSprites.Raise(sprites);
+    batch_->End();
+  }
+
+  // 6. The user interface.
+  DrawUi(engine, size);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  stats_.drawCalls += batch_->drawCalls();
+}
+
+void Renderer::ShadowPass(const std::vector<Item>& items, const Camera& cam, float aspect) {
+  Light& light = *Light::main();
+  // A sphere around the near part of the view; its box in the light's frame.
+  float nearD = cam.nearClipPlane,
+        farD = std::min(cam.farClipPlane, std::max(light.shadowDistance, nearD + 1.0f));
+  const Transform& ct = cam.transform();
+  glm::vec3 corners[8];
+  int k = 0;
+  for (float d : {nearD, farD}) {
+    float hy = cam.orthographic ? cam.orthographicSize
+                                : d * std::tan(glm::radians(cam.fieldOfView) * 0.5f);
+    float hx = hy * aspect;
+    for (int sy = -1; sy <= 1; sy += 2)
+      for (int sx = -1; sx <= 1; sx += 2)
+        corners[k++] = ct.position() + ct.rotation() * glm::vec3(hx * static_cast<float>(sx),
+                                                                 hy * static_cast<float>(sy), d);
+  }
+  glm::vec3 centre(0.0f);
+  for (auto& c : corners) centre += c / 8.0f;
+  float radius = 0;
+  for (auto& c : corners) radius = std::max(radius, glm::length(c - centre));
+  radius = std::ceil(radius);
+  glm::quat q = light.transform().rotation();
+  float texel = 2.0f * radius / static_cast<float>(shadowSize_);
+  // Snap the centre to whole texels in the light's frame so shadows do not crawl.
+  glm::vec3 lc = glm::inverse(q) * centre;
+  lc.x = std::floor(lc.x / texel) * texel;
+  lc.y = std::floor(lc.y / texel) * texel;
+  glm::mat4 lightToWorld = glm::mat4_cast(q);
+  lightToWorld[3] = glm::vec4(q * lc, 1.0f);
+  const float behind = 150.0f;  // casters between the sun and the view
+  lightViewProj_ = glm::orthoLH_NO(-radius, radius, -radius, radius, -radius - behind, radius) *
+                   glm::inverse(lightToWorld);
+  shadowTexelWorld_ = texel;
+  Planes box = FrustumPlanes(lightViewProj_);
+
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glViewport(0, 0, shadowSize_, shadowSize_);
+  glDepthMask(GL_TRUE);
+  glClearDepthf(1.0f);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_BLEND);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 3.0f);
+  shadow_.Use();
+  shadow_.Set("uLightViewProj", lightViewProj_);
+  for (const Item& it : items) {
+    if (!it.renderer->castShadows || !BoxInside(box, it.boundsMin, it.boundsMax)) continue;
+    bool solid = false, twoSided = false;
+    for (const MaterialPtr& m : it.renderer->sharedMaterials)
+      if (m && m->shader == Material::Shader::Lit && !m->transparent) {
+        solid = true;
+        twoSided = twoSided || m->doubleSided;
+      }
+    if (!solid) continue;
+    ++stats_.shadowCasters;
+    if (twoSided) {
+      glDisable(GL_CULL_FACE);
+    } else {
+      glEnable(GL_CULL_FACE);
+      glCullFace(GL_BACK);
+      glFrontFace(glm::determinant(glm::mat3(it.model)) < 0 ? GL_CCW : GL_CW);
+    }
+    shadow_.Set("uModel", it.model);
+    glBindVertexArray(it.mesh->vao);
+    GLsizei count = 0;
+    for (auto& s : it.mesh->subMeshes) count += static_cast<GLsizei>(s.second);
+    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
+    ++stats_.drawCalls;
+    stats_.triangles += count / 3;
+  }
+  glBindVertexArray(0);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glDisable(GL_CULL_FACE);
+  shadowsOn_ = stats_.shadowCasters > 0;
+}
+
+GlProgram& Renderer::SurfaceProgram(bool lit, bool textured, bool shadows, bool fog) {
+  int key = (lit ? 1 : 0) | (textured ? 2 : 0) | (shadows ? 4 : 0) | (fog ? 8 : 0);
+  Variant& v = surfaces_[static_cast<std::size_t>(key)];
+  if (!v.program) {
+    std::string defs;
+    if (lit) defs += "#define LIT\n";
+    if (textured) defs += "#define TEXTURED\n";
+    if (shadows) defs += "#define SHADOWS\n";
+    if (fog) defs += "#define FOG\n";
+    v.program = std::make_unique<GlProgram>("surface", kSurfaceVertex, defs + kSurfaceFragment);
+  }
+  GlProgram& p = *v.program;
+  p.Use();
+  if (v.frame != frame_) {
+    v.frame = frame_;
+    const FrameUniforms& f = frameUniforms_;
+    p.Set("uViewProj", f.viewProj);
+    p.Set("uCameraPos", f.cameraPos);
+    p.Set("uLightDir", f.lightDir);
+    p.Set("uLightColor", f.lightColor);
+    p.Set("uAmbientSky", f.ambientSky);
+    p.Set("uAmbientGround", f.ambientGround);
+    p.Set("uFog", f.fogRange);
+    p.Set("uFogColor", f.fogColor);
+    p.Set("uLightViewProj", lightViewProj_);
+    p.Set("uShadowStrength", f.shadowStrength);
+    p.Set("uShadowNormalOffset", shadows ? shadowTexelWorld_ * 1.5f : 0.0f);
+    p.Set("uShadowMap", 1);
+    p.Set("uAtlas", 0);
+  }
+  return p;
+}
+
+void Renderer::DrawSurface(const Draw& d, bool transparent) {
+  const Material& m = *d.material;
+  const Item& it = *d.item;
+  bool lit = m.shader == Material::Shader::Lit;
+  const Sprite* tex = m.texture.empty() ? nullptr : atlas_.Find(m.texture);
+  GlProgram& p = SurfaceProgram(
+      lit, tex != nullptr, lit && shadowsOn_ && it.renderer->receiveShadows, frameUniforms_.fog);
+  p.Set("uModel", it.model);
+  p.Set("uNormalMat", glm::mat3(glm::transpose(glm::inverse(glm::mat3(it.model)))));
+  p.Set("uBaseColor", m.color());
+  p.Set("uEmission", Rgb(m.GetColor("_EmissionColor")));
+  p.Set("uSmoothness", std::clamp(m.GetFloat("_Smoothness"), 0.0f, 1.0f));
+  p.Set("uRim", m.GetFloat("_Rim"));
+  if (tex) p.Set("uUvRect", glm::vec4(tex->uvMin, tex->uvMax));
+  if (transparent) {
+    if (m.shader == Material::Shader::ParticleAdditive)
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    else
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  }
+  if (m.doubleSided) {
+    glDisable(GL_CULL_FACE);
+  } else {
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(glm::determinant(glm::mat3(it.model)) < 0 ? GL_CCW : GL_CW);
+  }
+  auto [first, count] = it.mesh->subMeshes[static_cast<std::size_t>(d.subMesh)];
+  glBindVertexArray(it.mesh->vao);
+  glDrawElements(
+      GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+      reinterpret_cast<const void*>(static_cast<std::uintptr_t>(first) * sizeof(std::uint32_t)));
+  glBindVertexArray(0);
+  ++stats_.drawCalls;
+  stats_.triangles += static_cast<int>(count / 3);
+}
+
+void Renderer::DrawSky(const Camera& cam, float aspect, const Material& sky) {
+  const Transform& t = cam.transform();
+  glm::vec3 right = t.right(), up = t.up(), fwd = t.forward();
+  if (cam.orthographic) {
+    right = glm::vec3(0.0f);
+    up *= 0.6f;
+  } else {
+    float ty = std::tan(glm::radians(cam.fieldOfView) * 0.5f);
+    right *= ty * aspect;
+    up *= ty;
+  }
+  sky_.Use();
+  sky_.Set("uRight", right);
+  sky_.Set("uUp", up);
+  sky_.Set("uForward", fwd);
+  sky_.Set("uTop", Rgb(sky.GetColor("_TopColor")));
+  sky_.Set("uHorizon", Rgb(sky.GetColor("_HorizonColor")));
+  sky_.Set("uBottom", Rgb(sky.GetColor("_BottomColor")));
+  sky_.Set("uExponent",
+           std::max(0.05f, sky.HasProperty("_Exponent") ? sky.GetFloat("_Exponent") : 1.0f));
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+  ++stats_.drawCalls;
+}
+
+void Renderer::DrawUi(Engine& engine, glm::ivec2 size) {
+  // The 720x1280 reference canvas, scaled by the mean of the width and height ratios.
+  float w = static_cast<float>(size.x), h = static_cast<float>(size.y);
+  float scale = std::sqrt((w / Input::kDesignWidth) * (h / Input::kDesignHeight));
+  glm::vec2 canvas(w / scale, h / scale);
+  glm::mat3 toPixels(1.0f);
+  toPixels[0][0] = toPixels[1][1] = scale;
+  batch_->Begin(glm::ortho(0.0f, w, 0.0f, h, -1.0f, 1.0f), false);
+  std::vector<Scene*> scenes;
+  for (int i = 0; i < engine.scenes.sceneCount(); ++i)
+    scenes.push_back(engine.scenes.GetSceneAt(i));
+  scenes.push_back(engine.scenes.persistentScene());
+  for (Scene* s : scenes) {
+    if (!s) continue;
+    for (GameObject* root : s->GetRootGameObjects())
+      if (root->activeInHierarchy() && root->GetComponent<RectTransform>())
+        DrawUiTree(*root, toPixels, glm::vec2(0.0f), canvas, 1.0f);
+  }
+  batch_->End();
+}
+
+void Renderer::DrawUiTree(GameObject& go, const glm::mat3& parentToPixels, glm::vec2 parentMin,
+                          glm::vec2 parentSize, float alpha) {
+  if (!go.activeSelf()) return;
+  RectTransform* rt = go.GetComponent<RectTransform>();
+  if (!rt) return;
+  if (CanvasGroup* g = go.GetComponent<CanvasGroup>(); g && g->enabled())
+    alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
+  glm::vec2 aMin = parentMin + parentSize * rt->anchorMin,
+            aMax = parentMin + parentSize * rt->anchorMax;
+  glm::vec2 size = aMax - aMin + rt->sizeDelta;
+  glm::vec2 pivotAt = glm::mix(aMin, aMax, rt->pivot) + rt->anchoredPosition;
+  const Transform& t = go.transform();
+  glm::vec3 x = t.localRotation() * glm::vec3(1, 0, 0);
+  float angle = std::atan2(x.y, x.x);
+  glm::vec3 s = t.localScale();
+  glm::mat3 local(1.0f);
+  local[0] = glm::vec3(std::cos(angle) * s.x, std::sin(angle) * s.x, 0);
+  local[1] = glm::vec3(-std::sin(angle) * s.y, std::cos(angle) * s.y, 0);
+  local[2] = glm::vec3(pivotAt, 1);
+  glm::mat3 m = parentToPixels * local;
+  glm::vec2 lo = -rt->pivot * size;
+
+  if (Image* img = go.GetComponent<Image>(); img && img->enabled()) {
+    glm::vec4 color = img->color;
+    color.w *= alpha;
+    if (color.w > 0) {
+      const Sprite* sprite = img->sprite.empty() ? &atlas_.white() : atlas_.Find(img->sprite);
+      if (!sprite) {
+        if (std::find(missingSprites_.begin(), missingSprites_.end(), img->sprite) ==
+            missingSprites_.end()) {
+          missingSprites_.push_back(img->sprite);
+          LogWarning("UI: no sprite named \"" + img->sprite + "\"");
+        }
+        sprite = &atlas_.white();
+      }
+      glm::u8vec4 col = SpriteBatch::Pack(color);
+      for (const UiQuad& q : ImageQuads(glm::vec4(lo, lo + size), *sprite, img->filled,
+                                        img->fillMethod, img->fillAmount)) {
+        SpriteVertex v[4];
+        for (int i = 0; i < 4; ++i)
+          v[i] = {glm::vec3(glm::vec2(m * glm::vec3(q.pos[i], 1)), 0.0f), q.uv[i], col};
+        batch_->Quad(atlasTexture_, SpriteBlend::Alpha, v);
+      }
+    }
+  }
+  for (Transform* child : t.children()) DrawUiTree(child->gameObject(), m, lo, size, alpha);
+}
+
+RgbaImage Renderer::ReadPixels() const {
+  RgbaImage img(lastSize_.x, lastSize_.y);
+  if (img.width <= 0) return img;
+  glBindFramebuffer(GL_FRAMEBUFFER, lastFramebuffer_);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  std::vector<std::uint8_t> rows(img.pixels.size());
+  glReadPixels(0, 0, img.width, img.height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+  const std::size_t stride = static_cast<std::size_t>(img.width) * 4;
+  for (int y = 0; y < img.height; ++y)
+    std::copy_n(&rows[static_cast<std::size_t>(img.height - 1 - y) * stride], stride,
+                &img.pixels[static_cast<std::size_t>(y) * stride]);
+  for (std::size_t i = 3; i < img.pixels.size(); i += 4)
+    img.pixels[i] = 255;  // the screen is opaque
+  return img;
+}
+
+bool Renderer::SaveScreenshot(const std::string& path) const {
+  return SavePng(path, ReadPixels());
+}
+
+}  // namespace eng

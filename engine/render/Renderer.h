@@ -1,0 +1,158 @@
+#pragma once
+// Draws a frame of the running engine with OpenGL ES 3.0.
+//
+// Each frame, into the framebuffer bound when Render is called, at the
+// engine's screen size (Input::screenSize):
+//   1. the sun's shadow map (solid renderers that cast shadows, near the camera)
+//   2. every active MeshRenderer of all loaded scenes that the main camera can
+//      see, solid materials first (lit: sun, hemisphere ambient, shadows,
+//      highlight, edge light; then linear fog)
+//   3. the sky of the render settings, behind everything
+//   4. transparent materials, far to near
+//   5. world sprites (particles), handed out through onDrawWorldSprites
+//   6. the user interface: images under RectTransforms, in hierarchy order,
+//      on a 720x1280 reference canvas scaled to the screen
+// The app sets it up once a context is current and calls Render from
+// Engine::onRender, then shows the frame (Window::Swap).
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/Event.h"
+#include "engine/render/Gl.h"
+#include "engine/render/GlProgram.h"
+#include "engine/render/Pixels.h"
+#include "engine/render/SpriteBatch.h"
+#include "engine/render/Sprites.h"
+
+namespace eng {
+
+class Engine;
+class Camera;
+class Material;
+class MeshRenderer;
+class GameObject;
+
+/// Camera-facing quads in the world, for particle systems.
+class WorldSprites {
+ public:
+  WorldSprites(SpriteBatch& batch, const SpriteAtlas& atlas, GLuint texture, const Camera& camera);
+  /// A quad of `size` (world units) centred on `centre`, facing the camera,
+  /// turned by `rotationDegrees` (clockwise on the screen), tinted by `color`.
+  void Billboard(const Sprite& sprite, const glm::vec3& centre, const glm::vec2& size,
+                 float rotationDegrees, const glm::vec4& color, SpriteBlend blend);
+  /// A sprite by name; the plain white one when there is none by that name.
+  const Sprite& sprite(const std::string& name) const;
+
+  glm::vec3 cameraPosition, cameraRight, cameraUp, cameraForward;
+
+ private:
+  SpriteBatch& batch_;
+  const SpriteAtlas& atlas_;
+  GLuint texture_;
+};
+
+struct RenderStats {
+  int renderers = 0;      ///< active renderers considered
+  int drawn = 0;          ///< renderers that were in view
+  int drawCalls = 0;      ///< all draw calls of the frame
+  int triangles = 0;      ///< triangles sent, shadow map included
+  int shadowCasters = 0;  ///< renderers drawn into the shadow map
+};
+
+class Renderer {
+ public:
+  /// Needs a current OpenGL ES 3.0 context; throws std::runtime_error when a
+  /// shader does not compile.
+  Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+  ~Renderer();
+
+  void Render(Engine& engine);
+
+  /// The pixels of the frame just drawn (call before the window swaps).
+  RgbaImage ReadPixels() const;
+  /// Writes the frame just drawn as a PNG.
+  bool SaveScreenshot(const std::string& path) const;
+
+  /// Particle systems add their quads here, once a frame, after solid and
+  /// transparent things and before the user interface.
+  Event<WorldSprites&> onDrawWorldSprites;
+
+  const SpriteAtlas& atlas() const { return atlas_; }
+  const RenderStats& stats() const { return stats_; }
+  /// Side of the square shadow map in texels.
+  int shadowMapSize() const { return shadowSize_; }
+
+ private:
+  struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> subMeshes;  // first index, count
+    glm::vec3 boundsMin{0.0f}, boundsMax{0.0f};
+  };
+  struct Item {
+    const MeshRenderer* renderer;
+    const GpuMesh* mesh;
+    glm::mat4 model;
+    glm::vec3 boundsMin, boundsMax;  // world
+    bool visible;
+  };
+  struct Draw {
+    const Item* item;
+    const Material* material;
+    int subMesh;
+    float distance;
+  };
+
+  struct Variant {
+    std::unique_ptr<GlProgram> program;
+    std::uint64_t frame = 0;  // the frame whose settings it holds
+  };
+  struct FrameUniforms {
+    glm::mat4 viewProj{1.0f};
+    glm::vec3 cameraPos{0.0f}, lightDir{0, 1, 0}, lightColor{0.0f}, ambientSky{0.0f},
+        ambientGround{0.0f};
+    glm::vec3 fogColor{0.0f};
+    glm::vec2 fogRange{0.0f};
+    bool fog = false;
+    float shadowStrength = 0;
+  };
+
+  int MeshFor(MeshRenderer& r);
+  GlProgram& SurfaceProgram(bool lit, bool textured, bool shadows, bool fog);
+  void ShadowPass(const std::vector<Item>& items, const Camera& cam, float aspect);
+  void DrawSurface(const Draw& d, bool transparent);
+  void DrawSky(const Camera& cam, float aspect, const Material& sky);
+  void DrawUi(Engine& engine, glm::ivec2 size);
+  void DrawUiTree(GameObject& go, const glm::mat3& parentToPixels, glm::vec2 parentMin,
+                  glm::vec2 parentSize, float alpha);
+
+  Variant surfaces_[16];
+  FrameUniforms frameUniforms_;
+  std::uint64_t frame_ = 0;
+  GlProgram shadow_, sky_;
+  std::unique_ptr<SpriteBatch> batch_;
+  SpriteAtlas atlas_;
+  GLuint atlasTexture_ = 0, whiteTexture_ = 0, emptyVao_ = 0;
+  GLuint shadowFbo_ = 0, shadowTexture_ = 0;
+  int shadowSize_ = 1024;
+  glm::mat4 lightViewProj_{1.0f};
+  bool shadowsOn_ = false;
+  float shadowTexelWorld_ = 0;
+  std::deque<GpuMesh> meshes_;  // a deque: items point into it while it grows
+  std::unordered_map<std::string, int> meshIds_;
+  std::vector<Item> items_;
+  std::vector<Draw> draws_;
+  glm::ivec2 lastSize_{0};
+  GLuint lastFramebuffer_ = 0;
+  RenderStats stats_;
+  std::vector<std::string> missingSprites_;
+};
+
+}  // namespace eng

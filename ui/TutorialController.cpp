@@ -1,0 +1,43 @@
+#include "ui/TutorialController.h"
+
+#include "core/GameC.h"
+#include "engine/Registry.h"
+
+ENG_COMPONENT(TutorialController, f("tutorialItems", &TutorialController::tutorialItems);
+              f("hideTutorial", &TutorialController::hideTutorial););
+
+void TutorialController::Start() {
+  GameC::Instance()->OnLevelLoaded.Add<&TutorialController::ShowStartTutorial>(this);
+  // The finale's OnStartFinale / OnStopFinale will drive ShowTapTutorial / HideTapTutorial.
+  hideTutorial->onClick.Add<&TutorialController::HideStartTutorial>(this);
+  for (auto& item : tutorialItems) item->Stop();
+}
+
+void TutorialController::OnDestroy() {
+  if (GameC* game = GameC::InstanceOrNull())
+    game->OnLevelLoaded.Remove<&TutorialController::ShowStartTutorial>(this);
+  // A start button that outlives the controller must not call into it.
+  if (hideTutorial) hideTutorial->onClick.Remove<&TutorialController::HideStartTutorial>(this);
+}
+
+void TutorialController::ShowStartTutorial(int /*levelNumber*/) {
+  tutorialItems[0]->Play();
+  hideTutorial->interactable = true;
+  hideTutorial->SetEnabled(true);
+}
+
+void TutorialController::HideStartTutorial() {
+  if (!tutorialItems[0]->gameObject().activeInHierarchy()) return;
+  hideTutorial->interactable = false;
+  hideTutorial->SetEnabled(false);
+  tutorialItems[0]->Stop();
+  GameC::Instance()->StartRun.Raise();
+}
+
+void TutorialController::ShowTapTutorial() {
+  tutorialItems[1]->Play();
+}
+
+void TutorialController::HideTapTutorial() {
+  tutorialItems[1]->Stop();
+}
