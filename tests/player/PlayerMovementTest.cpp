@@ -226,6 +226,34 @@ INSTANTIATE_TEST_SUITE_P(
         DampCase{"zero_smooth_time", 0, 90, 0, 0.0f, 89.997613f, 47.627864f}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(SteeringScene, TheRunnerIsBuiltFromItsSceneFields) {
+  test::TestWorld world({R"({"objects": [
+    {"name": "Game", "components": [{"type": "GameC", "enabled": false}]},
+    {"name": "Ground", "position": [0, -0.5, 0],
+     "components": [{"type": "BoxCollider", "size": [200, 1, 200]}]},
+    {"name": "Runner", "id": "runner", "components": [
+      {"type": "CharacterController", "center": [0, 1, 0]},
+      {"type": "PlayerInput"},
+      {"type": "PlayerMovement", "SideSpeed": 2, "ForwardSpeed": 10, "TurnMaxAngle": 10,
+       "characterMover": {"ref": "runner"}}]}
+  ]})"});
+  world.Boot();
+  world.Frames(1);
+  auto* movement = eng::FindObjectOfType<PlayerMovement>();
+  ASSERT_NE(movement, nullptr);
+  world.engine().input.Push({Type::Down, {300, 640}, true, 0});
+  world.Frames(1);
+  world.engine().input.Push({Type::Move, {305, 640}, true, 0});
+  world.Frames(1);
+  movement->StartRun();
+  const glm::vec3 from = movement->transform().position();
+  for (int i = 0; i < 10; ++i) movement->Move();
+  const glm::vec3 moved = movement->transform().position() - from;
+  EXPECT_NEAR(moved.x, 5 * 2 * 0.02f * 10, 1e-3f);
+  EXPECT_NEAR(moved.z, 10 * 0.02f * 10, 1e-3f);
+  EXPECT_NEAR(SignedYaw(movement->transform()), 10, 1e-3f);
+}
+
 TEST(SteeringInTheGame, TheRunnerStartsOnStartRunAndStopsWhenTheLevelEnds) {
   test::GameRun run;
   ASSERT_TRUE(run.RunUntilLevelLoaded(1));
