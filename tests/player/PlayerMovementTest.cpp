@@ -257,17 +257,19 @@ TEST(SteeringScene, TheRunnerIsBuiltFromItsSceneFields) {
 TEST(SteeringInTheGame, TheRunnerStartsOnStartRunAndStopsWhenTheLevelEnds) {
   test::GameRun run;
   ASSERT_TRUE(run.RunUntilLevelLoaded(1));
+  // Far to the side of the level's own track and runner.
   eng::GameObject* ground = eng::GameObject::Create("Ground");
-  ground->transform().SetPosition({0, -0.5f, 0});
+  ground->transform().SetPosition({500, -0.5f, 0});
   ground->AddComponent<eng::BoxCollider>()->size = {200, 1, 200};
   eng::GameObject* runner = eng::GameObject::Create("Runner");
+  runner->transform().SetPosition({500, 0, 0});
   auto* mover = runner->AddComponent<eng::CharacterController>();
   mover->center = {0, 1, 0};
   runner->AddComponent<PlayerInput>();
   runner->AddComponent<PlayerMovement>()->characterMover = mover;
 
   run.Frames(30);
-  EXPECT_EQ(runner->transform().position(), glm::vec3(0.0f));
+  EXPECT_EQ(runner->transform().position(), glm::vec3(500, 0, 0));
   GameC::Instance()->StartRun.Raise();
   run.Frames(30);
   const float z = runner->transform().position().z;
