@@ -22,25 +22,42 @@ namespace eng {
 
 namespace {
 
+// Per-object values come with each instance, so one call draws every copy of
+// a mesh that shares a shader variant.
 const char* kSurfaceVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
+layout(location = 4) in vec4 iModel0;
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
+layout(location = 7) in vec4 iModel3;
+layout(location = 8) in vec3 iNormal0;
+layout(location = 9) in vec3 iNormal1;
+layout(location = 10) in vec3 iNormal2;
+layout(location = 11) in vec4 iColor;
+layout(location = 12) in vec4 iEmission;
+layout(location = 13) in float iRim;
 uniform mat4 uViewProj;
-uniform mat4 uModel;
-uniform mat3 uNormalMat;
 uniform mat4 uLightViewProj;
 uniform float uShadowNormalOffset;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vShadow;
+flat out vec4 vColor;
+flat out vec4 vEmission;
+flat out float vRim;
 void main() {
-  vec4 world = uModel * vec4(aPosition, 1.0);
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  vec4 world = model * vec4(aPosition, 1.0);
   vWorld = world.xyz;
-  vNormal = normalize(uNormalMat * aNormal);
+  vNormal = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
   vUv = aUv;
   vShadow = uLightViewProj * vec4(world.xyz + vNormal * uShadowNormalOffset, 1.0);
+  vColor = iColor;
+  vEmission = iEmission;
+  vRim = iRim;
   gl_Position = uViewProj * world;
 }
 )";
@@ -52,10 +69,9 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vShadow;
-uniform vec4 uBaseColor;
-uniform vec3 uEmission;
-uniform float uSmoothness;
-uniform float uRim;
+flat in vec4 vColor;
+flat in vec4 vEmission;  // rgb, and the smoothness
+flat in float vRim;
 uniform sampler2D uAtlas;
 uniform vec4 uUvRect;
 uniform vec3 uLightDir;
@@ -70,7 +86,7 @@ uniform float uShadowStrength;
 out vec4 outColor;
 
 void main() {
-  vec4 base = uBaseColor;
+  vec4 base = vColor;
 #ifdef TEXTURED
   base *= texture(uAtlas, mix(uUvRect.xy, uUvRect.zw, vUv));
 #endif
@@ -92,12 +108,13 @@ void main() {
   float nh4 = nh * nh;
   nh4 *= nh4;
   float nh16 = nh4 * nh4;
-  float spec = (ndl > 0.0 ? nh16 * nh16 * uSmoothness * lit : 0.0);
+  float spec = (ndl > 0.0 ? nh16 * nh16 * vEmission.w * lit : 0.0);
   float edge = 1.0 - max(dot(n, v), 0.0);
-  float rim = edge * edge * edge * uRim;
-  vec3 color = base.rgb * (ambient + uLightColor * diffuse) + uLightColor * spec * 0.6 + uAmbientSky * rim + uEmission;
+  float rim = edge * edge * edge * vRim;
+  vec3 color = base.rgb * (ambient + uLightColor * diffuse) + uLightColor * spec * 0.6 + uAmbientSky * rim +
+               vEmission.rgb;
 #else
-  vec3 color = base.rgb + uEmission;
+  vec3 color = base.rgb + vEmission.rgb;
 #endif
 #ifdef FOG
   float f = clamp((uFog.y - length(vWorld - uCameraPos)) / max(uFog.y - uFog.x, 0.0001), 0.0, 1.0);
@@ -109,9 +126,12 @@ void main() {
 
 const char* kShadowVertex = R"(
 layout(location = 0) in vec3 aPosition;
+layout(location = 4) in vec4 iModel0;
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
+layout(location = 7) in vec4 iModel3;
 uniform mat4 uLightViewProj;
-uniform mat4 uModel;
-void main() { gl_Position = uLightViewProj * uModel * vec4(aPosition, 1.0); }
+void main() { gl_Position = uLightViewProj * mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0); }
 )";
 
 const char* kShadowFragment = R"(
@@ -237,6 +257,7 @@ Renderer::Renderer()
   std::fill(white.pixels.begin(), white.pixels.end(), std::uint8_t{255});
   whiteTexture_ = MakeTexture(white, false);
   glGenVertexArrays(1, &emptyVao_);
+  glGenBuffers(2, instanceBuffers_);
 
   glGenTextures(1, &shadowTexture_);
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
@@ -267,6 +288,7 @@ Renderer::~Renderer() {
   glDeleteTextures(1, &atlasTexture_);
   glDeleteTextures(1, &whiteTexture_);
   glDeleteVertexArrays(1, &emptyVao_);
+  glDeleteBuffers(2, instanceBuffers_);
 }
 
 int Renderer::MeshFor(MeshRenderer& r) {
@@ -296,6 +318,10 @@ int Renderer::MeshFor(MeshRenderer& r) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                           reinterpret_cast<const void*>(offsetof(Vertex, uv)));
+    for (GLuint loc = 4; loc <= 13; ++loc) {
+      glEnableVertexAttribArray(loc);
+      glVertexAttribDivisor(loc, 1);
+    }
     glBindVertexArray(0);
     for (auto& s : data.subMeshes) g.subMeshes.emplace_back(s.firstIndex, s.indexCount);
     g.boundsMin = data.boundsMin;
@@ -384,7 +410,11 @@ void Renderer::Render(Engine& engine) {
                                 ? mats[static_cast<std::size_t>(s)].get()
                                 : &fallback;
         if (m->shader == Material::Shader::Sky) continue;
-        draws_.push_back({&it, m, std::min(s, nSub - 1), dist});
+        bool lit = m->shader == Material::Shader::Lit;
+        draws_.push_back({&it, m, std::min(s, nSub - 1), dist,
+                          m->texture.empty() ? nullptr : atlas_.Find(m->texture), lit,
+                          lit && shadowsOn_ && it.renderer->receiveShadows, m->doubleSided,
+                          glm::determinant(glm::mat3(it.model)) < 0});
       }
     }
     auto isTransparent = [](const Draw& d) {
@@ -418,10 +448,43 @@ void Renderer::Render(Engine& engine) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlasTexture_);
 
+    // Solid draws go front to back, as runs that share a call (a run is as
+    // near as its nearest member); transparent ones one by one, far to near.
+    std::vector<std::vector<const Draw*>> solid, clear;
+    for (auto d = draws_.begin(); d != split; ++d) {
+      auto run = std::find_if(solid.begin(), solid.end(),
+                              [&](auto& r) { return r[0]->SharesCallWith(*d); });
+      if (run == solid.end())
+        solid.push_back({&*d});
+      else
+        run->push_back(&*d);
+    }
+    for (auto d = split; d != draws_.end(); ++d) clear.push_back({&*d});
+    instances_.clear();
+    for (auto* runs : {&solid, &clear})
+      for (auto& run : *runs)
+        for (const Draw* d : run) {
+          const Material& m = *d->material;
+          Instance in;
+          in.model = d->item->model;
+          glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(in.model)));
+          in.normal[0] = n[0];
+          in.normal[1] = n[1];
+          in.normal[2] = n[2];
+          in.color = m.color();
+          in.emission = glm::vec4(Rgb(m.GetColor("_EmissionColor")),
+                                  std::clamp(m.GetFloat("_Smoothness"), 0.0f, 1.0f));
+          in.rim = m.GetFloat("_Rim");
+          instances_.push_back(in);
+        }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffers_[1]);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)),
+                 instances_.data(), GL_STREAM_DRAW);
+
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
-    for (auto d = draws_.begin(); d != split; ++d) DrawSurface(*d, false);
+    DrawRuns(solid, false);
 
     // 3. The sky, where nothing was drawn.
     if (drawSky) DrawSky(*cam, aspect, *sky);
@@ -430,7 +493,7 @@ void Renderer::Render(Engine& engine) {
     if (split != draws_.end()) {
       glEnable(GL_BLEND);
       glDepthMask(GL_FALSE);
-      for (auto d = split; d != draws_.end(); ++d) DrawSurface(*d, true);
+      DrawRuns(clear, true);
       glDepthMask(GL_TRUE);
       glDisable(GL_BLEND);
     }
@@ -499,6 +562,12 @@ void Renderer::ShadowPass(const std::vector<Item>& items, const Camera& cam, flo
   glPolygonOffset(1.5f, 3.0f);
   shadow_.Use();
   shadow_.Set("uLightViewProj", lightViewProj_);
+  // Casters that share a mesh and a culling rule go in one call.
+  struct Caster {
+    const Item* item;
+    bool twoSided, mirrored;
+  };
+  std::vector<std::vector<Caster>> runs;
   for (const Item& it : items) {
     if (!it.renderer->castShadows || !BoxInside(box, it.boundsMin, it.boundsMax)) continue;
     bool solid = false, twoSided = false;
@@ -509,20 +578,45 @@ void Renderer::ShadowPass(const std::vector<Item>& items, const Camera& cam, flo
       }
     if (!solid) continue;
     ++stats_.shadowCasters;
-    if (twoSided) {
+    Caster c{&it, twoSided, glm::determinant(glm::mat3(it.model)) < 0};
+    auto run = std::find_if(runs.begin(), runs.end(), [&](auto& r) {
+      return r[0].item->mesh == it.mesh && r[0].twoSided == c.twoSided &&
+             r[0].mirrored == c.mirrored;
+    });
+    if (run == runs.end())
+      runs.push_back({c});
+    else
+      run->push_back(c);
+  }
+  instances_.clear();
+  for (auto& run : runs)
+    for (const Caster& c : run) {
+      Instance in{};
+      in.model = c.item->model;
+      instances_.push_back(in);
+    }
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffers_[0]);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)),
+               instances_.data(), GL_STREAM_DRAW);
+  std::size_t first = 0;
+  for (auto& run : runs) {
+    const Caster& c = run[0];
+    if (c.twoSided) {
       glDisable(GL_CULL_FACE);
     } else {
       glEnable(GL_CULL_FACE);
       glCullFace(GL_BACK);
-      glFrontFace(glm::determinant(glm::mat3(it.model)) < 0 ? GL_CCW : GL_CW);
+      glFrontFace(c.mirrored ? GL_CCW : GL_CW);
     }
-    shadow_.Set("uModel", it.model);
-    glBindVertexArray(it.mesh->vao);
+    const GpuMesh& mesh = *c.item->mesh;
+    BindInstances(mesh, instanceBuffers_[0], first);
     GLsizei count = 0;
-    for (auto& s : it.mesh->subMeshes) count += static_cast<GLsizei>(s.second);
-    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
+    for (auto& sub : mesh.subMeshes) count += static_cast<GLsizei>(sub.second);
+    glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(run.size()));
+    first += run.size();
     ++stats_.drawCalls;
-    stats_.triangles += count / 3;
+    stats_.triangles += count / 3 * static_cast<int>(run.size());
   }
   glBindVertexArray(0);
   glDisable(GL_POLYGON_OFFSET_FILL);
@@ -563,41 +657,63 @@ GlProgram& Renderer::SurfaceProgram(bool lit, bool textured, bool shadows, bool 
   return p;
 }
 
-void Renderer::DrawSurface(const Draw& d, bool transparent) {
-  const Material& m = *d.material;
-  const Item& it = *d.item;
-  bool lit = m.shader == Material::Shader::Lit;
-  const Sprite* tex = m.texture.empty() ? nullptr : atlas_.Find(m.texture);
-  GlProgram& p = SurfaceProgram(
-      lit, tex != nullptr, lit && shadowsOn_ && it.renderer->receiveShadows, frameUniforms_.fog);
-  p.Set("uModel", it.model);
-  p.Set("uNormalMat", glm::mat3(glm::transpose(glm::inverse(glm::mat3(it.model)))));
-  p.Set("uBaseColor", m.color());
-  p.Set("uEmission", Rgb(m.GetColor("_EmissionColor")));
-  p.Set("uSmoothness", std::clamp(m.GetFloat("_Smoothness"), 0.0f, 1.0f));
-  p.Set("uRim", m.GetFloat("_Rim"));
-  if (tex) p.Set("uUvRect", glm::vec4(tex->uvMin, tex->uvMax));
-  if (transparent) {
-    if (m.shader == Material::Shader::ParticleAdditive)
-      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-    else
-      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+bool Renderer::Draw::SharesCallWith(const Draw& o) const {
+  return item->mesh == o.item->mesh && subMesh == o.subMesh && texture == o.texture &&
+         lit == o.lit && shadows == o.shadows && doubleSided == o.doubleSided &&
+         mirrored == o.mirrored && material->shader == o.material->shader;
+}
+
+void Renderer::BindInstances(const GpuMesh& mesh, GLuint buffer, std::size_t firstInstance) {
+  glBindVertexArray(mesh.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  auto at = [&](std::size_t field) {
+    return reinterpret_cast<const void*>(firstInstance * sizeof(Instance) + field);
+  };
+  const GLsizei stride = sizeof(Instance);
+  for (GLuint i = 0; i < 4; ++i)
+    glVertexAttribPointer(4 + i, 4, GL_FLOAT, GL_FALSE, stride,
+                          at(offsetof(Instance, model) + i * sizeof(glm::vec4)));
+  for (GLuint i = 0; i < 3; ++i)
+    glVertexAttribPointer(8 + i, 3, GL_FLOAT, GL_FALSE, stride,
+                          at(offsetof(Instance, normal) + i * sizeof(glm::vec3)));
+  glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, color)));
+  glVertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, emission)));
+  glVertexAttribPointer(13, 1, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, rim)));
+}
+
+void Renderer::DrawRuns(const std::vector<std::vector<const Draw*>>& runs, bool transparent) {
+  // Instances were written run after run: solid runs first, then transparent ones.
+  std::size_t first = transparent ? instances_.size() - runs.size() : 0;
+  for (const auto& run : runs) {
+    const Draw& d = *run[0];
+    const Material& m = *d.material;
+    GlProgram& p = SurfaceProgram(d.lit, d.texture != nullptr, d.shadows, frameUniforms_.fog);
+    if (d.texture) p.Set("uUvRect", glm::vec4(d.texture->uvMin, d.texture->uvMax));
+    if (transparent) {
+      if (m.shader == Material::Shader::ParticleAdditive)
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+      else
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    if (d.doubleSided) {
+      glDisable(GL_CULL_FACE);
+    } else {
+      glEnable(GL_CULL_FACE);
+      glCullFace(GL_BACK);
+      glFrontFace(d.mirrored ? GL_CCW : GL_CW);
+    }
+    const GpuMesh& mesh = *d.item->mesh;
+    BindInstances(mesh, instanceBuffers_[1], first);
+    auto [firstIndex, count] = mesh.subMeshes[static_cast<std::size_t>(d.subMesh)];
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                            reinterpret_cast<const void*>(static_cast<std::uintptr_t>(firstIndex) *
+                                                          sizeof(std::uint32_t)),
+                            static_cast<GLsizei>(run.size()));
+    first += run.size();
+    ++stats_.drawCalls;
+    stats_.triangles += static_cast<int>(count / 3 * run.size());
   }
-  if (m.doubleSided) {
-    glDisable(GL_CULL_FACE);
-  } else {
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glFrontFace(glm::determinant(glm::mat3(it.model)) < 0 ? GL_CCW : GL_CW);
-  }
-  auto [first, count] = it.mesh->subMeshes[static_cast<std::size_t>(d.subMesh)];
-  glBindVertexArray(it.mesh->vao);
-  glDrawElements(
-      GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
-      reinterpret_cast<const void*>(static_cast<std::uintptr_t>(first) * sizeof(std::uint32_t)));
   glBindVertexArray(0);
-  ++stats_.drawCalls;
-  stats_.triangles += static_cast<int>(count / 3);
 }
 
 void Renderer::DrawSky(const Camera& cam, float aspect, const Material& sky) {

@@ -108,6 +108,18 @@ class Renderer {
     const Material* material;
     int subMesh;
     float distance;
+    // What decides whether two draws can share one call.
+    const Sprite* texture;
+    bool lit, shadows, doubleSided, mirrored;
+    bool SharesCallWith(const Draw& o) const;
+  };
+  /// Per-object values of one drawn copy (vertex attributes with a divisor of 1).
+  struct Instance {
+    glm::mat4 model;
+    glm::vec3 normal[3];  // the normal matrix's columns
+    glm::vec4 color;
+    glm::vec4 emission;  // rgb, and the smoothness
+    float rim;
   };
 
   struct Variant {
@@ -127,7 +139,9 @@ class Renderer {
   int MeshFor(MeshRenderer& r);
   GlProgram& SurfaceProgram(bool lit, bool textured, bool shadows, bool fog);
   void ShadowPass(const std::vector<Item>& items, const Camera& cam, float aspect);
-  void DrawSurface(const Draw& d, bool transparent);
+  /// Draws runs of draws that share a call, each run from consecutive instances.
+  void DrawRuns(const std::vector<std::vector<const Draw*>>& runs, bool transparent);
+  static void BindInstances(const GpuMesh& mesh, GLuint buffer, std::size_t firstInstance);
   void DrawSky(const Camera& cam, float aspect, const Material& sky);
   void DrawUi(Engine& engine, glm::ivec2 size);
   void DrawUiTree(GameObject& go, const glm::mat3& parentToPixels, glm::vec2 parentMin,
@@ -149,6 +163,8 @@ class Renderer {
   std::unordered_map<std::string, int> meshIds_;
   std::vector<Item> items_;
   std::vector<Draw> draws_;
+  std::vector<Instance> instances_;
+  GLuint instanceBuffers_[2] = {0, 0};  // shadow pass, main pass
   glm::ivec2 lastSize_{0};
   GLuint lastFramebuffer_ = 0;
   RenderStats stats_;

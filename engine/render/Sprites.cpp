@@ -90,11 +90,12 @@ float SmoothU(float a, float b, float k) {
 }
 
 float Flame(vec2 p) {
-  float main = Drop(p - vec2(0, -0.35f), 0.5f, 0.04f, 1.2f);
-  float left = Drop(Rotate(p - vec2(-0.32f, -0.3f), -28), 0.26f, 0.03f, 0.75f);
-  float right = Drop(Rotate(p - vec2(0.34f, -0.35f), 30), 0.24f, 0.03f, 0.6f);
-  float outer = SmoothU(SmoothU(main, left, 0.08f), right, 0.08f);
-  float inner = Drop(p - vec2(0.0f, -0.5f), 0.24f, 0.03f, 0.6f);
+  // A tall tongue with two shorter ones leaning out, hollowed by a small inner flame.
+  float main = Drop(p - vec2(0, -0.38f), 0.48f, 0.02f, 1.28f);
+  float left = Drop(Rotate(p - vec2(-0.3f, -0.42f), 38), 0.3f, 0.02f, 0.95f);
+  float right = Drop(Rotate(p - vec2(0.3f, -0.42f), -34), 0.28f, 0.02f, 0.8f);
+  float outer = SmoothU(SmoothU(main, left, 0.06f), right, 0.06f);
+  float inner = Drop(p - vec2(0.0f, -0.52f), 0.2f, 0.02f, 0.5f);
   return Cut(outer, inner);
 }
 float WaterDrop(vec2 p) {
@@ -173,7 +174,7 @@ float Snake(vec2 p) {
   for (int i = 0; i <= n; ++i) {
     float t = static_cast<float>(i) / n;
     vec2 q(0.42f * std::sin(t * 2.0f * kPi * 0.85f + 0.3f), -0.85f + 1.45f * t);
-    float r = glm::mix(0.04f, 0.14f, t);
+    float r = glm::mix(0.07f, 0.17f, t);
     if (i > 0) d = U(d, Segment(p, prev, q, r));
     prev = q;
   }

@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 
 #include "engine/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "tests/engine/render/RenderTestSupport.h"
 #include "tests/support/TestWorld.h"
 
@@ -109,6 +114,176 @@ TEST(RenderFrameTest, OrthographicCameraPutsPlusXOnTheRight) {
   EXPECT_LT(Px(img, static_cast<int>(720 - centreX), static_cast<int>(centreY)).x, 0.1);
   EXPECT_GT(Px(img, 360 + 162, 640).x, 0.9);
   EXPECT_LT(Px(img, 360 + 158, 640).x, 0.1);
+}
+
+// Two platforms of two halves each (slot 0 on the left, slot 1 on the right),
+// sharing their unlit materials, seen straight on.
+const char* kPlatforms = R"({"objects": [
+  {"name": "Camera", "position": [0, 0, -10], "components": [{"type": "Camera", "orthographic": true,
+     "orthographicSize": 4, "clearFlags": "SolidColor", "backgroundColor": "#000000"}]},
+  {"name": "A", "position": [0, 2, 0], "components": [{"type": "MeshRenderer", "materials": ["Left", "Right"],
+     "mesh": {"primitive": "Compound", "parts": [{"primitive": "Box", "size": [1, 1, 1], "position": [-0.5, 0, 0]},
+              {"primitive": "Box", "size": [1, 1, 1], "position": [0.5, 0, 0], "slot": 1}]}}]},
+  {"name": "B", "position": [0, -2, 0], "components": [{"type": "MeshRenderer", "materials": ["Left", "Right"],
+     "mesh": {"primitive": "Compound", "parts": [{"primitive": "Box", "size": [1, 1, 1], "position": [-0.5, 0, 0]},
+              {"primitive": "Box", "size": [1, 1, 1], "position": [0.5, 0, 0], "slot": 1}]}}]}
+]})";
+
+TEST(RenderFrameTest, RecolouringOneRenderersSecondMaterialShowsOnlyThere) {
+  REQUIRE_GPU();
+  eng::MaterialLibrary::Clear();
+  test::TestWorld w({kPlatforms});
+  w.WriteAsset("materials/Left.json",
+               R"({"shader": "Unlit", "colors": {"_BaseColor": "#ffffff"}})");
+  w.WriteAsset("materials/Right.json",
+               R"({"shader": "Unlit", "colors": {"_BaseColor": "#ff0000"}})");
+  w.Boot();
+  eng::MeshRenderer* a = nullptr;
+  for (auto* r : w.engine().FindObjectsOfType<eng::MeshRenderer>())
+    if (r->name() == "A") a = r;
+  ASSERT_NE(a, nullptr);
+  a->materials()[1]->SetColor(eng::Color(0, 0, 1, 1));
+  RgbaImage img = Draw(w, "slots");
+  // 160 px a unit: A's halves at y = 640 + 320, B's at 640 - 320; left half x = 280, right x = 440.
+  auto is = [&](int x, int y, glm::vec3 want) {
+    return glm::distance(Px(img, x, y), want) < 0.02f;
+  };
+  EXPECT_TRUE(is(440, 960, {0, 0, 1})) << "A's right half takes the new colour";
+  EXPECT_TRUE(is(280, 960, {1, 1, 1})) << "A's left half is untouched";
+  EXPECT_TRUE(is(440, 320, {1, 0, 0})) << "B still shows the shared material";
+  EXPECT_TRUE(is(280, 320, {1, 1, 1}));
+  EXPECT_EQ(eng::MaterialLibrary::Get("Right")->color(), eng::Color(1, 0, 0, 1));
+}
+
+TEST(RenderFrameTest, FogTintsFarThingsAndFollowsColourChanges) {
+  REQUIRE_GPU();
+  test::TestWorld w({R"({"objects": [
+    {"name": "Camera", "components": [{"type": "Camera", "clearFlags": "SolidColor", "backgroundColor": "#000000"}]},
+    {"name": "Settings", "components": [{"type": "RenderSettings", "fog": false, "fogColor": "#ff00ff",
+       "fogStartDistance": 10, "fogEndDistance": 120}]},
+    {"name": "Near", "position": [0, -1.2, 5], "components": [{"type": "MeshRenderer", "mesh": "Box",
+       "materials": [{"shader": "Unlit", "colors": {"_BaseColor": "#ffffff"}}]}]},
+    {"name": "Far", "position": [0, 0, 100], "scale": [30, 30, 1], "components": [{"type": "MeshRenderer",
+       "mesh": "Box", "materials": [{"shader": "Unlit", "colors": {"_BaseColor": "#ffffff"}}]}]}]})"});
+  w.Boot();
+  eng::Camera* cam = eng::Camera::main();
+  glm::vec3 farAt = cam->WorldToScreenPoint({0, 0, 99.5f}),
+            nearAt = cam->WorldToScreenPoint({0, -1.2f, 4.5f});
+  auto far = [&](const RgbaImage& i) {
+    return Px(i, static_cast<int>(farAt.x), static_cast<int>(farAt.y) + 100);
+  };
+  auto near = [&](const RgbaImage& i) {
+    return Px(i, static_cast<int>(nearAt.x), static_cast<int>(nearAt.y));
+  };
+
+  RgbaImage clear = Draw(w, "fog-off");
+  EXPECT_GT(far(clear).y, 0.98);
+  eng::RenderSettings::Active()->fog = true;
+  RgbaImage magenta = Draw(w, "fog-magenta");
+  // About 0.2 of the far box's own colour is left at 99.5 units: mostly fog.
+  EXPECT_LT(far(magenta).y, 0.35);
+  EXPECT_GT(far(magenta).x, 0.95);
+  EXPECT_GT(far(magenta).z, 0.95);
+  EXPECT_GT(near(magenta).y, 0.98) << "a near thing is clear of fog";
+  eng::RenderSettings::Active()->fogColor = eng::Color(0, 1, 0, 1);
+  RgbaImage green = Draw(w, "fog-green");
+  EXPECT_LT(far(green).x, 0.35);
+  EXPECT_GT(far(green).y, 0.95);
+}
+
+TEST(RenderFrameTest, ImageFilledHalfwayCoversTheLeftHalfOfItsRectangle) {
+  REQUIRE_GPU();
+  test::TestWorld w({R"({"objects": [
+    {"name": "Camera", "components": [{"type": "Camera", "clearFlags": "SolidColor", "backgroundColor": "#000000"}]},
+    {"name": "Hud", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
+       "sizeDelta": [0, 0]}], "children": [
+      {"name": "Bar", "components": [{"type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0],
+         "pivot": [0.5, 0], "anchoredPosition": [0, 100], "sizeDelta": [400, 60]},
+        {"type": "Image", "color": "#ff0000", "filled": true, "fillAmount": 0.5}]}]}]})"});
+  w.Boot();
+  RgbaImage img = Draw(w, "fill");
+  // The bar spans x 160..560 and y 100..160 on the 720x1280 screen.
+  int red = 0, outside = 0;
+  for (int y = 0; y < img.height; ++y)
+    for (int x = 0; x < img.width; ++x) {
+      bool r = Px(img, x, y).x > 0.5f;
+      bool inLeftHalf = x >= 160 && x < 360 && y >= 100 && y < 160;
+      red += r && inLeftHalf;
+      outside += r && !inLeftHalf;
+    }
+  EXPECT_EQ(red, 200 * 60);
+  EXPECT_EQ(outside, 0);
+
+  // Group opacity fades it; on a larger screen it scales with the canvas.
+  eng::GameObject* hud = w.engine().scenes.GetActiveScene()->GetRootGameObjects().back();
+  hud->AddComponent<eng::CanvasGroup>()->alpha = 0.5f;
+  w.engine().input.SetScreenSize(1440, 2560);
+  RgbaImage big = Draw(w, "fill-big");
+  glm::vec3 c = Px(big, 2 * 260, 2 * 130);
+  EXPECT_NEAR(c.x, 0.5, 0.02);
+  EXPECT_LT(Px(big, 2 * 460, 2 * 130).x, 0.01);
+}
+
+TEST(RenderFrameTest, WorldSpritesDrawAfterTheSceneWithTheirBlending) {
+  REQUIRE_GPU();
+  test::TestWorld w({R"({"objects": [
+    {"name": "Camera", "components": [{"type": "Camera", "clearFlags": "SolidColor", "backgroundColor": "#404040"}]},
+    {"name": "Wall", "position": [0, 0, 20], "scale": [10, 10, 1], "components": [{"type": "MeshRenderer",
+       "mesh": "Box", "materials": [{"shader": "Unlit", "colors": {"_BaseColor": "#ffffff"}}]}]}]})"});
+  w.Boot();
+  auto& r = *test::SharedGpu().renderer;
+  eng::Connection c = r.onDrawWorldSprites.Add([](eng::WorldSprites& s) {
+    const eng::Sprite& white = s.sprite("white");
+    // Over the grey background: additive red and half-transparent blue.
+    s.Billboard(white, {-1, 4, 10}, {1, 1}, 0, {1, 0, 0, 0.5f}, eng::SpriteBlend::Additive);
+    s.Billboard(white, {1, 4, 10}, {1, 1}, 45, {0, 0, 1, 0.5f}, eng::SpriteBlend::Alpha);
+    // In front of the white wall, and behind it (hidden).
+    s.Billboard(white, {-1, 0, 10}, {1, 1}, 0, {0, 0, 0, 1}, eng::SpriteBlend::Alpha);
+    s.Billboard(white, {1, 0, 30}, {3, 3}, 0, {0, 0, 1, 1}, eng::SpriteBlend::Alpha);
+  });
+  RgbaImage img = Draw(w, "sprites");
+  r.onDrawWorldSprites.Remove(c);
+  eng::Camera* cam = eng::Camera::main();
+  auto at = [&](glm::vec3 world) {
+    glm::vec3 p = cam->WorldToScreenPoint(world);
+    return Px(img, static_cast<int>(p.x), static_cast<int>(p.y));
+  };
+  const float grey = 0x40 / 255.0f;
+  glm::vec3 add = at({-1, 4, 10}), blend = at({1, 4, 10});
+  EXPECT_NEAR(add.x, grey + 0.5f, 0.02);
+  EXPECT_NEAR(add.y, grey, 0.02);
+  EXPECT_NEAR(blend.x, grey * 0.5f, 0.02);
+  EXPECT_NEAR(blend.z, grey * 0.5f + 0.5f, 0.02);
+  EXPECT_LT(at({-1, 0, 10}).x, 0.02) << "a sprite in front of the wall covers it";
+  EXPECT_GT(at({1, 0, 20}).x, 0.98) << "the wall hides the sprite behind it";
+  // Turned 45 degrees, the square's corner reaches further out than its side.
+  EXPECT_NEAR(at({1, 4 + 0.65f, 10}).z, grey * 0.5f + 0.5f, 0.02);
+  EXPECT_NEAR(at({1 + 0.6f, 4 + 0.6f, 10}).z, grey, 0.02);
+}
+
+TEST(RenderFrameTest, ScreenshotsArePngFilesOfTheLastFrame) {
+  REQUIRE_GPU();
+  test::TestWorld w({kScene});
+  w.Boot();
+  auto& r = *test::SharedGpu().renderer;
+  r.Render(w.engine());
+  std::string file = w.saveDir() + "/shot.png";
+  ASSERT_TRUE(r.SaveScreenshot(file));
+  std::FILE* f = std::fopen(file.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  unsigned char head[24] = {};
+  ASSERT_EQ(std::fread(head, 1, sizeof head, f), sizeof head);
+  std::fclose(f);
+  EXPECT_EQ(head[1], 'P');
+  EXPECT_EQ(head[2], 'N');
+  EXPECT_EQ(head[3], 'G');
+  auto be32 = [&](int at) {
+    return (head[at] << 24) | (head[at + 1] << 16) | (head[at + 2] << 8) | head[at + 3];
+  };
+  EXPECT_EQ(be32(16), 720);
+  EXPECT_EQ(be32(20), 1280);
+  EXPECT_GT(std::filesystem::file_size(file), 1000u);
+  EXPECT_FALSE(r.SaveScreenshot(w.saveDir() + "/no/such/folder/shot.png"));
 }
 
 }  // namespace

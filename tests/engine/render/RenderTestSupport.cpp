@@ -5,8 +5,11 @@
 namespace test {
 
 Gpu& SharedGpu() {
-  static Gpu gpu = [] {
-    Gpu g;
+  // Never torn down: the GL driver stays loaded until the process ends, so
+  // the leak checker can tell its own allocations (suppressed below) apart.
+  static Gpu& gpu = *[] {
+    auto* made = new Gpu;
+    Gpu& g = *made;
     try {
       eng::WindowOptions o;
       o.offscreen = true;
@@ -17,7 +20,7 @@ Gpu& SharedGpu() {
       g.renderer.reset();
       g.window.reset();
     }
-    return g;
+    return made;
   }();
   return gpu;
 }
@@ -28,3 +31,10 @@ void MaybeKeepFrame(const eng::RgbaImage& frame, const std::string& name) {
 }
 
 }  // namespace test
+
+// Mesa's software driver and the EGL loader keep a few allocations for the
+// life of the process; they are not the engine's.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:swrast_dri.so\nleak:libEGL_mesa.so\nleak:libLLVM\nleak:libgallium\nleak:libglapi."
+         "so\n";
+}
