@@ -182,7 +182,7 @@ void ParticleSystem::Spawn(int count) {
     p.lifetime = startLifetime.Pick(random);
     const float speed = startSpeed.Pick(random);
     p.startSize = startSize.Pick(random);
-    glm::vec3 pos, dir;
+    glm::vec3 pos(0.0f), dir(0.0f, 0.0f, 1.0f);
     ShapePoint(shape, random, pos, dir);
     if (world) {
       pos = glm::vec3(toWorld * glm::vec4(pos, 1.0f));
