@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
+#include "tests/engine/render/RenderTestSupport.h"
 #include "tests/support/GameRun.h"
 
 namespace {
@@ -15,17 +15,9 @@ glm::vec4 At(const eng::RgbaImage& img, int x, int yFromTop) {
 
 TEST(LevelRender, LevelOneShowsSkyTrackAndRunner) {
   test::GameRun run;
-  eng::WindowOptions wo;
-  wo.offscreen = true;
-  wo.width = 720;
-  wo.height = 1280;
-  std::unique_ptr<eng::Window> window;
-  try {
-    window = std::make_unique<eng::Window>(wo);
-  } catch (const std::exception& e) {
-    GTEST_SKIP() << "no GL context: " << e.what();
-  }
-  eng::Renderer renderer;
+  test::Gpu& gpu = test::SharedGpu();  // one GL context for the whole test run
+  if (!gpu.renderer) GTEST_SKIP() << "no GL context: " << gpu.error;
+  eng::Renderer& renderer = *gpu.renderer;
   run.engine().input.SetScreenSize(720, 1280);
   ASSERT_TRUE(run.RunUntilLevelLoaded(1));
   run.Frames(20);
