@@ -69,11 +69,19 @@ class GameObject final : public Object {
   template <class T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
     std::vector<T*> out;
+    GetComponentsInChildren(includeInactive, out);
+    return out;
+  }
+  /// The same into `out` (cleared first), which keeps its capacity: no
+  /// allocation once it has held as many.
+  template <class T>
+  void GetComponentsInChildren(bool includeInactive, std::vector<T*>& out) const {
+    out.clear();
     Walk(includeInactive, [&](const GameObject& g) {
-      for (T* t : g.GetComponents<T>()) out.push_back(t);
+      for (auto& c : g.components_)
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
       return true;
     });
-    return out;
   }
   template <class T>
   T* GetComponentInParent() const;

@@ -9,11 +9,13 @@
 // bool, int, float, string, enums (number or name), vectors ([x, y, z]),
 // colours ([r, g, b, a] or "#rrggbb[aa]"), Ref<T> to objects or components of
 // the same file ({"ref": "id"} or {"ref": "id/Child/Path"}), lists of any of
-// these. Registered fields are also what Instantiate copies to a clone.
+// these, optional values (std::optional: none until a file gives one).
+// Registered fields are also what Instantiate copies to a clone.
 
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -213,6 +215,30 @@ struct Codec<std::vector<T>> {
   static void CopyValue(U& dst, const U& src, const CloneMap& map) {
     if constexpr (requires { Codec<U>::Copy(dst, src, map); })
       Codec<U>::Copy(dst, src, map);
+    else
+      dst = src;
+  }
+};
+
+/// A value a file may leave out: absent (or null) reads as none, so code can
+/// tell "not given" from "given empty".
+template <class T>
+struct Codec<std::optional<T>> {
+  static void Read(const json& v, std::optional<T>& out, LoadContext& ctx,
+                   const std::string& path) {
+    if (v.is_null()) {
+      out.reset();
+      return;
+    }
+    Codec<T>::Read(v, out.emplace(), ctx, path);
+  }
+  static void Copy(std::optional<T>& dst, const std::optional<T>& src, const CloneMap& map) {
+    if (!src) {
+      dst.reset();
+      return;
+    }
+    if constexpr (requires(T & d, const T& s) { Codec<T>::Copy(d, s, map); })
+      Codec<T>::Copy(dst.emplace(), *src, map);
     else
       dst = src;
   }

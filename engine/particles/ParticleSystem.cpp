@@ -104,10 +104,14 @@ glm::vec3 ParticleSystem::WorldPosition(const Particle& p) const {
                                                            : transform().TransformPoint(p.position);
 }
 
-std::vector<ParticleSystem*> ParticleSystem::Family(bool withChildren) const {
-  if (!withChildren) return {const_cast<ParticleSystem*>(this)};
+const std::vector<ParticleSystem*>& ParticleSystem::Family(bool withChildren) const {
+  if (!withChildren) {
+    family_.assign(1, const_cast<ParticleSystem*>(this));
+    return family_;
+  }
   // This object first, then the effects below it (inactive ones too).
-  return gameObject().GetComponentsInChildren<ParticleSystem>(true);
+  gameObject().GetComponentsInChildren(true, family_);
+  return family_;
 }
 
 void ParticleSystem::Simulate(float seconds) {

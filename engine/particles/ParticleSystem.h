@@ -134,11 +134,14 @@ class ParticleSystem : public Component {
   void LateUpdate() override;
 
  private:
-  std::vector<ParticleSystem*> Family(bool withChildren) const;
+  // This effect alone or with the ones below it, in a buffer kept between
+  // calls so that restarting an effect allocates nothing.
+  const std::vector<ParticleSystem*>& Family(bool withChildren) const;
   void Emit(double dt);
   void Spawn(int count);
 
   std::vector<Particle> particles_;
+  mutable std::vector<ParticleSystem*> family_;
   double time_ = 0;  // seconds since Play (not wrapped by loops)
   double rateCarry_ = 0;
   bool playing_ = false;
