@@ -1,0 +1,34 @@
+#include "player/AnimatorEvents.h"
+
+#include "core/GameC.h"
+#include "engine/Registry.h"
+
+ENG_COMPONENT(AnimatorEvents, );
+
+AnimatorEvents::AnimatorEvents() {
+  On("Attack", [this] { Attack(); });
+  On("AttackOnRun", [this] { AttackOnRun(); });
+  On("BossAttack", [this] { BossAttack(); });
+  On("Heavy", [this] { Heavy(); });
+  On("Win", [this] { Win(); });
+}
+
+void AnimatorEvents::Attack() {
+  if (GameC* game = GameC::Instance()) game->OnPlayerAttack.Raise();
+}
+
+void AnimatorEvents::AttackOnRun() {
+  if (GameC* game = GameC::Instance()) game->AttackOnRun.Raise();
+}
+
+void AnimatorEvents::BossAttack() {
+  if (GameC* game = GameC::Instance()) game->OnBossAttack.Raise();
+}
+
+void AnimatorEvents::Heavy() {
+  if (GameC* game = GameC::Instance()) game->OnBossHeavy.Raise();
+}
+
+void AnimatorEvents::Win() {
+  if (GameC* game = GameC::Instance()) game->LevelEnd(true);
+}

@@ -1,0 +1,310 @@
+// The runner's effects: pick-up bursts, portal bursts, sword breaths that
+// follow the worn skin, the rage aura and the punch slash; and the relays that
+// animation clips call (events, the finishing punch's slow motion, loose body
+// parts, the frozen wind).
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/GameC.h"
+#include "engine/anim/Animator.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "persistence/SLSController.h"
+#include "persistence/SaveLoadSystem.h"
+#include "player/AnimatorEvents.h"
+#include "player/BodyParts.h"
+#include "player/PlayerAttack.h"
+#include "player/PlayerFxController.h"
+#include "player/VfxHandler.h"
+#include "shop/SkinController.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+eng::GameObject* Child(eng::GameObject* parent, const std::string& name, bool active = true) {
+  eng::GameObject* go = eng::GameObject::Create(name);
+  go->transform().SetParent(&parent->transform());
+  go->SetActive(active);
+  return go;
+}
+
+eng::ParticleSystem* Effect(eng::GameObject* parent, const std::string& name, bool active = true) {
+  auto* ps = Child(parent, name, active)->AddComponent<eng::ParticleSystem>();
+  ps->playOnAwake = false;
+  ps->Stop(true, eng::ParticleSystemStopBehavior::StopEmittingAndClear);  // it woke playing
+  return ps;
+}
+
+class Effects : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    world.Boot();
+    game = test::Spawn<GameC>("Game");
+    game->SetEnabled(false);
+    eng::GameObject* save = eng::GameObject::Create("Save");
+    save->AddComponent<SaveLoadSystem>();
+    save->AddComponent<SLSController>();
+
+    runner = eng::GameObject::Create("Runner");
+    for (int s = 0; s < 2; ++s) {
+      eng::GameObject* skinObject = Child(runner, "Skin " + std::to_string(s));
+      auto* item = skinObject->AddComponent<SkinItem>();
+      item->fireBreath = Effect(skinObject, "FireBreath", false);
+      item->waterBreath = Effect(skinObject, "WaterBreath", false);
+      item->bugBreath = Effect(skinObject, "BugBreath", false);
+      skins.push_back(item);
+    }
+    auto sc = std::make_unique<SkinController>();
+    skinController = sc.get();
+    for (SkinItem* s : skins) sc->skinItems.emplace_back(s);
+    runner->Attach(std::move(sc), true);
+
+    auto fx = std::make_unique<PlayerFxController>();
+    templates = eng::GameObject::Create("Templates");
+    fx->bugpoof = &Effect(templates, "BugPoof", false)->gameObject();
+    fx->waterpoof = &Effect(templates, "WaterPoof", false)->gameObject();
+    fx->dustPoof = &Effect(templates, "DustPoof", false)->gameObject();
+    place = &Child(runner, "PoofPlace")->transform();
+    place->SetPosition({1, 2, 3});
+    fx->poofPlace = place;
+    fx->waterPortal = Effect(runner, "WaterPortal");
+    fx->rockDragon = Child(runner, "RockDragon", false);
+    fx->rageMode = Effect(runner, "Rage");
+    fx->slash = Effect(runner, "Slash");
+    controller = fx.get();
+    runner->Attach(std::move(fx), true);
+    world.Frames(1);  // first run: Init
+  }
+
+  /// Names of the live, shown burst copies.
+  std::vector<std::string> Bursts() {
+    std::vector<std::string> out;
+    for (auto* ps : world.engine().FindObjectsOfType<eng::ParticleSystem>())
+      if (ps->gameObject().name.find("Poof") != std::string::npos &&
+          !ps->transform().parent())  // the templates sit under "Templates"
+        out.push_back(ps->gameObject().name);
+    return out;
+  }
+
+  test::TestWorld world;
+  GameC* game = nullptr;
+  eng::GameObject* runner = nullptr;
+  eng::GameObject* templates = nullptr;
+  eng::Transform* place = nullptr;
+  std::vector<SkinItem*> skins;
+  SkinController* skinController = nullptr;
+  PlayerFxController* controller = nullptr;
+};
+
+TEST_F(Effects, AGoodPickUpBurstsInItsElementAndABadOneInDustRememberingTheElement) {
+  controller->Poof(true, PowerType::Bug);
+  EXPECT_EQ(Bursts(), (std::vector<std::string>{"BugPoof"}));
+  EXPECT_EQ(controller->poolObject.get(), controller->bugpoof.get());
+
+  controller->Poof(false, PowerType::Water);
+  EXPECT_EQ(Bursts(), (std::vector<std::string>{"BugPoof", "DustPoof"}));
+  EXPECT_EQ(controller->poolObject.get(), controller->waterpoof.get());
+
+  for (auto* ps : world.engine().FindObjectsOfType<eng::ParticleSystem>())
+    if (ps->gameObject().name == "DustPoof" && !ps->transform().parent()) {
+      EXPECT_EQ(ps->transform().position(), glm::vec3(1, 2, 3));
+    }
+  world.Frames(200);  // the bursts go again
+  EXPECT_TRUE(Bursts().empty());
+}
+
+TEST_F(Effects, AValueOutsideTheTenElementsChangesNothing) {
+  const PowerType none = static_cast<PowerType>(42);
+  controller->Poof(true, PowerType::Bug);
+  controller->Poof(true, none);  // the Bug burst again
+  EXPECT_EQ(controller->poolObject.get(), controller->bugpoof.get());
+  EXPECT_EQ(Bursts(), (std::vector<std::string>{"BugPoof", "BugPoof"}));
+  controller->PortalFx(none);
+  controller->SwordFx(none);
+  controller->SpawnDragon(none);
+  EXPECT_FALSE(controller->currentSwordFx);
+  EXPECT_FALSE(controller->waterPortal->isPlaying());
+}
+
+TEST_F(Effects, PortalsBurstAndTheDragonOfTheElementAppears) {
+  controller->PortalFx(PowerType::Water);
+  EXPECT_TRUE(controller->waterPortal->isPlaying());
+  controller->SpawnDragon(PowerType::Rock);
+  EXPECT_TRUE(controller->rockDragon->activeSelf());
+}
+
+TEST_F(Effects, SwordsOfTwoElementsStayOnAndOnlyTheLastIsStopped) {
+  controller->SwordFx(PowerType::Fire);
+  controller->SwordFx(PowerType::Water);
+  EXPECT_TRUE(skins[0]->fireBreath->gameObject().activeSelf());
+  EXPECT_TRUE(skins[0]->waterBreath->gameObject().activeSelf());
+  EXPECT_EQ(controller->currentSwordFx.get(), skins[0]->waterBreath.get());
+  controller->StopSwordFx();
+  EXPECT_TRUE(skins[0]->fireBreath->gameObject().activeSelf());
+  EXPECT_FALSE(skins[0]->waterBreath->gameObject().activeSelf());
+}
+
+TEST_F(Effects, TheBreathsFollowTheSkinWorn) {
+  EXPECT_EQ(controller->bugBreath.get(), skins[0]->bugBreath.get());
+  skinController->SetCurrentSkinItemIndex(1);
+  EXPECT_EQ(controller->bugBreath.get(), skins[1]->bugBreath.get());
+  EXPECT_EQ(controller->fireBreath.get(), skins[1]->fireBreath.get());
+  controller->SwordFx(PowerType::Bug);
+  EXPECT_TRUE(skins[1]->bugBreath->gameObject().activeInHierarchy());
+  EXPECT_FALSE(skins[0]->bugBreath->gameObject().activeSelf());
+}
+
+TEST_F(Effects, RageAuraAndPunchSlash) {
+  controller->rageMode->Stop();
+  controller->StartRageMode(true);
+  EXPECT_TRUE(controller->rageMode->isPlaying());
+  controller->StartRageMode(false);
+  EXPECT_FALSE(controller->rageMode->isEmitting());
+
+  game->OnPlayerAttack.Raise();
+  EXPECT_TRUE(controller->slash->isPlaying());
+  controller->slash->Stop(true, eng::ParticleSystemStopBehavior::StopEmittingAndClear);
+  world.Frames(1);
+  game->AttackOnRun.Raise();
+  EXPECT_TRUE(controller->slash->isPlaying());
+}
+
+TEST_F(Effects, ADestroyedControllerNoLongerListens) {
+  eng::ParticleSystem* slash = controller->slash.get();
+  eng::Destroy(controller);
+  world.Frames(1);
+  game->OnPlayerAttack.Raise();
+  game->AttackOnRun.Raise();
+  skinController->SetCurrentSkinItemIndex(1);
+  EXPECT_FALSE(slash->isPlaying());
+}
+
+struct RelayCase {
+  const char* operation;
+  const char* raised;
+};
+
+void PrintTo(const RelayCase& c, std::ostream* os) {
+  *os << c.operation;
+}
+
+class Relay : public ::testing::TestWithParam<RelayCase> {};
+
+TEST_P(Relay, EachMarkedMomentRaisesItsEvent) {
+  test::TestWorld world;
+  world.Boot();
+  GameC* game = test::Spawn<GameC>("Game");
+  game->SetEnabled(false);
+  auto* relay = test::Spawn<AnimatorEvents>("Runner");
+  EXPECT_TRUE(relay->OnAnimationEvent(GetParam().operation));
+  std::vector<std::string> raised;
+  for (auto& e : world.TraceOf("event")) raised.push_back(e["name"]);
+  EXPECT_EQ(raised, (std::vector<std::string>{GetParam().raised}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Relay,
+                         ::testing::Values(RelayCase{"Attack", "OnPlayerAttack"},
+                                           RelayCase{"AttackOnRun", "AttackOnRun"},
+                                           RelayCase{"BossAttack", "OnBossAttack"},
+                                           RelayCase{"Heavy", "OnBossHeavy"}));
+
+TEST(RelayWin, WinsTheLevel) {
+  test::TestWorld world;
+  world.Boot();
+  GameC* game = test::Spawn<GameC>("Game");
+  game->SetEnabled(false);
+  bool won = false;
+  game->OnLevelEnd.Add([&](bool w) { won = w; });
+  test::Spawn<AnimatorEvents>("Boss")->Win();
+  EXPECT_TRUE(won);
+  EXPECT_TRUE(game->GameOver());
+}
+
+TEST(FinishingPunch, SlowsTheGameFadesBackInAfterAFifthOfAGameSecondAndResets) {
+  test::TestWorld world;
+  world.Boot();
+  eng::GameObject* fade = eng::GameObject::Create("FadeIn");
+  fade->SetActive(false);
+  auto* animator = fade->AddComponent<eng::Animator>();
+  animator->controller = eng::AnimatorController::Parse(
+      nlohmann::json::parse(R"({"parameters": [{"name": "FadeIn", "type": "trigger"}],
+        "clips": {}, "layers": [{"name": "Base Layer", "entry": "Idle", "states": [{"name": "Idle"}]}]})"),
+      "fade.json");
+  auto* attack = test::Spawn<PlayerAttack>("Runner");
+  attack->fadeIn = fade;
+  attack->punchFx = Effect(&attack->gameObject(), "Punch");
+  attack->punchFx->Play();
+  world.Frames(1);
+  EXPECT_FALSE(attack->punchFx->isEmitting());  // stopped when first run
+
+  EXPECT_TRUE(attack->OnAnimationEvent("FadeOut"));
+  EXPECT_FLOAT_EQ(eng::GameTime().timeScale, 0.25f);
+  EXPECT_TRUE(fade->activeSelf());
+  world.Frames(46);  // 0.19 game seconds at a quarter of 1/60 s per frame
+  EXPECT_FALSE(animator->IsTriggerSet("FadeIn"));
+  world.Frames(4);
+  EXPECT_TRUE(animator->IsTriggerSet("FadeIn"));
+
+  attack->OnAnimationEvent("OnePunch");
+  EXPECT_TRUE(attack->punchFx->isPlaying());
+  attack->OnAnimationEvent("ResetTime");
+  EXPECT_FLOAT_EQ(eng::GameTime().timeScale, 1.0f);
+}
+
+class LooseBodyPart : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    world.Boot();
+    eng::GameObject* go = eng::GameObject::Create("Arm");
+    body = go->AddComponent<eng::Rigidbody>();
+    body->useGravity = false;
+    go->AddComponent<eng::SphereCollider>();
+    part = go->AddComponent<BodyParts>();
+    part->downwardF = {0, -20, 0};
+    world.Frames(1);
+  }
+  float FallSpeedAfterAStep() {
+    const float before = body->velocity().y;
+    part->FixedUpdate();
+    eng::Current().physics().Step(0.02f);
+    return before - body->velocity().y;
+  }
+  test::TestWorld world;
+  eng::Rigidbody* body = nullptr;
+  BodyParts* part = nullptr;
+};
+
+TEST_F(LooseBodyPart, IsPulledDownUntilItFirstTouchesTheGround) {
+  EXPECT_NEAR(FallSpeedAfterAStep(), 0.4f, 1e-4f);  // 20 units/s² over a 0.02 s step
+
+  eng::GameObject* other = eng::GameObject::Create("Rock");
+  part->OnTriggerEnter(*other->AddComponent<eng::BoxCollider>());
+  EXPECT_FALSE(part->hitGround);  // not the ground
+
+  eng::GameObject* ground = eng::GameObject::Create("Ground");
+  ground->tag = "Ground";
+  part->OnTriggerEnter(*ground->AddComponent<eng::BoxCollider>());
+  EXPECT_TRUE(part->hitGround);
+  EXPECT_NEAR(FallSpeedAfterAStep(), 0.0f, 1e-4f);
+}
+
+TEST_F(LooseBodyPart, AKinematicPartIsNotPulled) {
+  body->isKinematic = true;
+  EXPECT_NEAR(FallSpeedAfterAStep(), 0.0f, 1e-4f);
+}
+
+TEST(WindEffect, StandsFrozenUntilItsSpeedIsSet) {
+  test::TestWorld world;
+  world.Boot();
+  auto* handler = test::Spawn<VfxHandler>("Wall");
+  eng::ParticleSystem* wind = Effect(&handler->gameObject(), "Wind");
+  world.Frames(1);
+  EXPECT_EQ(handler->windFx.get(), wind);
+  EXPECT_FLOAT_EQ(wind->simulationSpeed, 0.0f);
+  handler->SetSpeed(3.0f);
+  EXPECT_FLOAT_EQ(wind->simulationSpeed, 2.0f);
+}
+
+}  // namespace
