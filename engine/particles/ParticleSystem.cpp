@@ -201,15 +201,42 @@ void ParticleSystem::Spawn(int count) {
   }
 }
 
+namespace {
+std::vector<ParticleSystem*>& EnabledSystems() {
+  static std::vector<ParticleSystem*> list;
+  return list;
+}
+}  // namespace
+
+const std::vector<ParticleSystem*>& ParticleSystem::Enabled() {
+  return EnabledSystems();
+}
+
+ParticleSystem::~ParticleSystem() {
+  if (listed_) {
+    auto& list = EnabledSystems();
+    list.erase(std::find(list.begin(), list.end(), this));
+  }
+}
+
 void ParticleSystem::Awake() {
   if (maxParticles > 0) particles_.reserve(static_cast<std::size_t>(maxParticles));
 }
 
 void ParticleSystem::OnEnable() {
+  if (!listed_) {
+    EnabledSystems().push_back(this);
+    listed_ = true;
+  }
   if (playOnAwake) Play(false);
 }
 
 void ParticleSystem::OnDisable() {
+  if (listed_) {
+    auto& list = EnabledSystems();
+    list.erase(std::find(list.begin(), list.end(), this));
+    listed_ = false;
+  }
   Stop(false, ParticleSystemStopBehavior::StopEmittingAndClear);
 }
 
@@ -269,6 +296,7 @@ ENG_COMPONENT(ParticleSystem, f("duration", &ParticleSystem::duration);
               f("colorOverLifetime", &ParticleSystem::colorOverLifetime);
               f("simulationSpace", &ParticleSystem::simulationSpace);
               f("maxParticles", &ParticleSystem::maxParticles);
-              f("simulationSpeed", &ParticleSystem::simulationSpeed););
+              f("simulationSpeed", &ParticleSystem::simulationSpeed);
+              f("material", &ParticleSystem::material););
 
 }  // namespace eng

@@ -27,6 +27,12 @@
 //
 // Activation: with playOnAwake the effect plays each time its object becomes
 // active; when its object goes inactive it stops and its particles vanish.
+//
+// Looks: the renderer draws each live particle as a camera-facing square of
+// its size and colour. `material` (optional, "material": "Sparks" or inline)
+// chooses how: a ParticleAdditive material adds light, any other blends by
+// alpha; its texture names the sprite and its main colour tints every
+// particle. Without one, particles are soft round dots blended by alpha.
 
 #include <vector>
 
@@ -35,6 +41,7 @@
 #include "engine/Component.h"
 #include "engine/Gradient.h"
 #include "engine/Registry.h"
+#include "engine/render/Material.h"
 
 namespace eng {
 
@@ -101,6 +108,7 @@ class ParticleSystem : public Component {
   ParticleSimulationSpace simulationSpace = ParticleSimulationSpace::Local;
   int maxParticles = 1000;
   float simulationSpeed = 1;
+  MaterialPtr material;
 
   /// Starts the effect from the beginning of its duration; particles already
   /// alive stay. Does nothing to an effect that is playing and emitting.
@@ -128,6 +136,10 @@ class ParticleSystem : public Component {
   /// (LateUpdate calls it with the frame time).
   void Simulate(float seconds);
 
+  /// Every effect that is active and enabled, in the order they were enabled (for drawing).
+  static const std::vector<ParticleSystem*>& Enabled();
+
+  ~ParticleSystem() override;
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
@@ -146,6 +158,7 @@ class ParticleSystem : public Component {
   double rateCarry_ = 0;
   bool playing_ = false;
   bool emitting_ = false;
+  bool listed_ = false;
 };
 
 template <>

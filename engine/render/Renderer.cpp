@@ -8,15 +8,19 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/UiGeometry.h"
-#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace eng {
 
@@ -287,6 +291,7 @@ Renderer::~Renderer() {
   glDeleteTextures(1, &shadowTexture_);
   glDeleteTextures(1, &atlasTexture_);
   glDeleteTextures(1, &whiteTexture_);
+  if (fontTexture_) glDeleteTextures(1, &fontTexture_);
   glDeleteVertexArrays(1, &emptyVao_);
   glDeleteBuffers(2, instanceBuffers_);
 }
@@ -501,12 +506,13 @@ void Renderer::Render(Engine& engine) {
     // 5. World sprites.
     WorldSprites sprites(*batch_, atlas_, atlasTexture_, *cam);
     batch_->Begin(viewProj, true);
+    DrawParticles(sprites);
     onDrawWorldSprites.Raise(sprites);
     batch_->End();
   }
 
   // 6. The user interface.
-  DrawUi(engine, size);
+  DrawUi(size);
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
@@ -747,73 +753,155 @@ void Renderer::DrawSky(const Camera& cam, float aspect, const Material& sky) {
   ++stats_.drawCalls;
 }
 
-void Renderer::DrawUi(Engine& engine, glm::ivec2 size) {
-  // The 720x1280 reference canvas, scaled by the mean of the width and height ratios.
-  float w = static_cast<float>(size.x), h = static_cast<float>(size.y);
-  float scale = std::sqrt((w / Input::kDesignWidth) * (h / Input::kDesignHeight));
-  glm::vec2 canvas(w / scale, h / scale);
-  glm::mat3 toPixels(1.0f);
-  toPixels[0][0] = toPixels[1][1] = scale;
+// ---- Particles ---------------------------------------------------------------
+
+void Renderer::DrawParticles(WorldSprites& sprites) {
+  // Effects far to near, and within an alpha-blended effect its particles far
+  // to near, so that what is nearer covers what is behind it.
+  const glm::vec3 eye = sprites.cameraPosition, forward = sprites.cameraForward;
+  particleSystems_.clear();
+  for (const ParticleSystem* ps : ParticleSystem::Enabled())
+    if (ps->isActiveAndEnabled() && ps->particleCount() > 0)
+      particleSystems_.push_back({glm::dot(ps->transform().position() - eye, forward), ps});
+  std::sort(particleSystems_.begin(), particleSystems_.end(),
+            [](const auto& a, const auto& b) { return a.first > b.first; });
+  const Sprite& soft = sprites.sprite("soft");
+  for (const auto& [depth, ps] : particleSystems_) {
+    const Material* m = ps->material.get();
+    const SpriteBlend blend = m && m->shader == Material::Shader::ParticleAdditive
+                                  ? SpriteBlend::Additive
+                                  : SpriteBlend::Alpha;
+    const Sprite& sprite = m && !m->texture.empty() ? sprites.sprite(m->texture) : soft;
+    const glm::vec4 tint =
+        m && m->HasProperty(m->mainColorProperty) ? glm::vec4(m->color()) : glm::vec4(1.0f);
+    // Local-space particles move with the effect: one matrix for them all.
+    const bool local = ps->simulationSpace == ParticleSimulationSpace::Local;
+    const glm::mat4 toWorld = local ? ps->transform().localToWorldMatrix() : glm::mat4(1.0f);
+    const std::vector<Particle>& particles = ps->particles();
+    particleOrder_.clear();
+    for (std::size_t i = 0; i < particles.size(); ++i) {
+      const Particle& p = particles[i];
+      if (p.size <= 0.0f || p.color.w * tint.w <= 0.0f) continue;
+      const glm::vec3 at = local ? glm::vec3(toWorld * glm::vec4(p.position, 1.0f)) : p.position;
+      particleOrder_.push_back({glm::dot(at - eye, forward), static_cast<std::uint32_t>(i), at});
+    }
+    if (blend == SpriteBlend::Alpha)
+      std::sort(particleOrder_.begin(), particleOrder_.end(),
+                [](const ParticleOrder& a, const ParticleOrder& b) { return a.depth > b.depth; });
+    for (const ParticleOrder& o : particleOrder_) {
+      const Particle& p = particles[o.index];
+      sprites.Billboard(sprite, o.position, glm::vec2(p.size), 0.0f, p.color * tint, blend);
+    }
+  }
+}
+
+// ---- User interface ----------------------------------------------------------
+
+const Sprite& Renderer::UiSprite(const std::string& name) {
+  if (name.empty()) return atlas_.white();
+  if (const Sprite* s = atlas_.Find(name)) return *s;
+  if (std::find(missingSprites_.begin(), missingSprites_.end(), name) == missingSprites_.end()) {
+    missingSprites_.push_back(name);
+    LogWarning("UI: no sprite named \"" + name + "\"");
+  }
+  return atlas_.white();
+}
+
+void Renderer::UpdateFontTexture() {
+  const FontAtlas& atlas = FontAtlas::Shared();
+  if (fontTexture_ && fontVersion_ == atlas.version()) return;
+  glActiveTexture(GL_TEXTURE0);
+  if (!fontTexture_) {
+    glGenTextures(1, &fontTexture_);
+    glBindTexture(GL_TEXTURE_2D, fontTexture_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // One coverage channel, read as white with that coverage as alpha.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+  }
+  glBindTexture(GL_TEXTURE_2D, fontTexture_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  const glm::ivec2 size = atlas.size();
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size.x, size.y, 0, GL_RED, GL_UNSIGNED_BYTE,
+               atlas.pixels().data());
+  fontVersion_ = atlas.version();
+}
+
+void Renderer::DrawUi(glm::ivec2 size) {
+  if (!Engine::HasCurrent()) return;
+  const std::vector<Graphic*> graphics = UiGraphicsInDrawOrder();
+  if (graphics.empty()) return;
+  // Lay every text out first: new glyphs go into the atlas before it is uploaded.
+  bool text = false;
+  for (Graphic* g : graphics)
+    if (auto* t = dynamic_cast<Text*>(g)) {
+      t->layout();
+      text = true;
+    }
+  if (text) UpdateFontTexture();
+  const float w = static_cast<float>(size.x), h = static_cast<float>(size.y);
   batch_->Begin(glm::ortho(0.0f, w, 0.0f, h, -1.0f, 1.0f), false);
-  std::vector<Scene*> scenes;
-  for (int i = 0; i < engine.scenes.sceneCount(); ++i)
-    scenes.push_back(engine.scenes.GetSceneAt(i));
-  scenes.push_back(engine.scenes.persistentScene());
-  for (Scene* s : scenes) {
-    if (!s) continue;
-    for (GameObject* root : s->GetRootGameObjects())
-      if (root->activeInHierarchy() && root->GetComponent<RectTransform>())
-        DrawUiTree(*root, toPixels, glm::vec2(0.0f), canvas, 1.0f);
+  for (Graphic* g : graphics) {
+    const UiSpace space = g->space();
+    if (!space.canvas) continue;
+    const float scale = space.canvas->scaleFactor();
+    if (auto* img = dynamic_cast<Image*>(g))
+      DrawImage(*img, space, scale);
+    else if (auto* t = dynamic_cast<Text*>(g))
+      DrawText(*t, scale);
   }
   batch_->End();
 }
 
-void Renderer::DrawUiTree(GameObject& go, const glm::mat3& parentToPixels, glm::vec2 parentMin,
-                          glm::vec2 parentSize, float alpha) {
-  if (!go.activeSelf()) return;
-  RectTransform* rt = go.GetComponent<RectTransform>();
-  if (!rt) return;
-  if (CanvasGroup* g = go.GetComponent<CanvasGroup>(); g && g->enabled())
-    alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
-  glm::vec2 aMin = parentMin + parentSize * rt->anchorMin,
-            aMax = parentMin + parentSize * rt->anchorMax;
-  glm::vec2 size = aMax - aMin + rt->sizeDelta;
-  glm::vec2 pivotAt = glm::mix(aMin, aMax, rt->pivot) + rt->anchoredPosition;
-  const Transform& t = go.transform();
-  glm::vec3 x = t.localRotation() * glm::vec3(1, 0, 0);
-  float angle = std::atan2(x.y, x.x);
-  glm::vec3 s = t.localScale();
-  glm::mat3 local(1.0f);
-  local[0] = glm::vec3(std::cos(angle) * s.x, std::sin(angle) * s.x, 0);
-  local[1] = glm::vec3(-std::sin(angle) * s.y, std::cos(angle) * s.y, 0);
-  local[2] = glm::vec3(pivotAt, 1);
-  glm::mat3 m = parentToPixels * local;
-  glm::vec2 lo = -rt->pivot * size;
-
-  if (Image* img = go.GetComponent<Image>(); img && img->enabled()) {
-    glm::vec4 color = img->color;
-    color.w *= alpha;
-    if (color.w > 0) {
-      const Sprite* sprite = img->sprite.empty() ? &atlas_.white() : atlas_.Find(img->sprite);
-      if (!sprite) {
-        if (std::find(missingSprites_.begin(), missingSprites_.end(), img->sprite) ==
-            missingSprites_.end()) {
-          missingSprites_.push_back(img->sprite);
-          LogWarning("UI: no sprite named \"" + img->sprite + "\"");
-        }
-        sprite = &atlas_.white();
-      }
-      glm::u8vec4 col = SpriteBatch::Pack(color);
-      for (const UiQuad& q : ImageQuads(glm::vec4(lo, lo + size), *sprite, img->filled,
-                                        img->fillMethod, img->fillAmount)) {
-        SpriteVertex v[4];
-        for (int i = 0; i < 4; ++i)
-          v[i] = {glm::vec3(glm::vec2(m * glm::vec3(q.pos[i], 1)), 0.0f), q.uv[i], col};
-        batch_->Quad(atlasTexture_, SpriteBlend::Alpha, v);
-      }
-    }
+void Renderer::DrawImage(Image& image, const UiSpace& space, float scale) {
+  const glm::vec4 color = image.drawColor();
+  if (color.w <= 0.0f) return;  // invisible touch surfaces cost nothing
+  const Sprite& sprite = UiSprite(image.sprite);
+  Rect rect = space.local;
+  if (image.preserveAspect && !sprite.sliced()) {
+    const RectTransform* rt = image.GetComponent<RectTransform>();
+    rect = FitPreservingAspect(rect, sprite.size, rt ? rt->pivot : glm::vec2(0.5f));
   }
-  for (Transform* child : t.children()) DrawUiTree(child->gameObject(), m, lo, size, alpha);
+  uiQuads_.clear();
+  ImageQuads(image, rect, sprite, uiQuads_);
+  const glm::u8vec4 col = SpriteBatch::Pack(color);
+  for (const UiQuad& q : uiQuads_) {
+    SpriteVertex v[4];
+    for (int i = 0; i < 4; ++i)
+      v[i] = {glm::vec3(space.ToCanvas(q.pos[i]) * scale, 0.0f), q.uv[i], col};
+    batch_->Quad(atlasTexture_, SpriteBlend::Alpha, v);
+  }
+}
+
+void Renderer::DrawText(Text& text, float scale) {
+  const std::vector<Text::DrawQuad> quads = text.GlyphQuads();
+  auto glyph = [&](const Text::DrawQuad& q, glm::vec2 offset, const glm::vec4& color) {
+    const glm::u8vec4 col = SpriteBatch::Pack(color);
+    const glm::vec2 lo = q.min * scale + offset, hi = q.max * scale + offset;
+    SpriteVertex v[4] = {{{lo.x, lo.y, 0.0f}, {q.uvMin.x, q.uvMax.y}, col},
+                         {{hi.x, lo.y, 0.0f}, {q.uvMax.x, q.uvMax.y}, col},
+                         {{hi.x, hi.y, 0.0f}, {q.uvMax.x, q.uvMin.y}, col},
+                         {{lo.x, hi.y, 0.0f}, {q.uvMin.x, q.uvMin.y}, col}};
+    batch_->Quad(fontTexture_, SpriteBlend::Alpha, v);
+  };
+  // Light letters get a soft dark rim first (eight offset copies), so that
+  // white captions read over a bright track and sky as well as over dark UI.
+  static constexpr glm::vec2 kRim[8] = {{1, 0},  {0.7f, 0.7f},   {0, 1},  {-0.7f, 0.7f},
+                                        {-1, 0}, {-0.7f, -0.7f}, {0, -1}, {0.7f, -0.7f}};
+  const float rim = std::max(1.0f, text.fontSize * 0.045f * scale);
+  for (const Text::DrawQuad& q : quads) {
+    const float light = glm::dot(glm::vec3(q.color), glm::vec3(0.299f, 0.587f, 0.114f));
+    const float a = q.color.w * 0.45f * glm::smoothstep(0.55f, 0.8f, light);
+    if (a <= 0.0f) continue;
+    for (const glm::vec2& d : kRim) glyph(q, d * rim - glm::vec2(0.0f, rim * 0.5f), {0, 0, 0, a});
+  }
+  for (const Text::DrawQuad& q : quads)
+    if (q.color.w > 0.0f) glyph(q, glm::vec2(0.0f), q.color);
 }
 
 RgbaImage Renderer::ReadPixels() const {

@@ -9,9 +9,14 @@
 //      highlight, edge light; then linear fog)
 //   3. the sky of the render settings, behind everything
 //   4. transparent materials, far to near
-//   5. world sprites (particles), handed out through onDrawWorldSprites
-//   6. the user interface: images under RectTransforms, in hierarchy order,
-//      on a 720x1280 reference canvas scaled to the screen
+//   5. world sprites: the live particles of every enabled ParticleSystem
+//      (camera-facing squares, hidden by solid things in front), then what
+//      onDrawWorldSprites hands out
+//   6. the user interface: every graphic under a canvas in the order
+//      UiGraphicsInDrawOrder gives (canvases by sorting order, then the
+//      hierarchy), at its laid-out rectangle with its drawColor(); images
+//      with their sprite (nine-sliced when it has a border) and fill, text as
+//      glyphs of the shared font atlas
 // The app sets it up once a context is current and calls Render from
 // Engine::onRender, then shows the frame (Window::Swap).
 
@@ -19,6 +24,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -29,6 +35,7 @@
 #include "engine/render/Pixels.h"
 #include "engine/render/SpriteBatch.h"
 #include "engine/render/Sprites.h"
+#include "engine/render/UiGeometry.h"
 
 namespace eng {
 
@@ -37,6 +44,10 @@ class Camera;
 class Material;
 class MeshRenderer;
 class GameObject;
+class Image;
+class Text;
+class ParticleSystem;
+struct UiSpace;
 
 /// Camera-facing quads in the world, for particle systems.
 class WorldSprites {
@@ -143,9 +154,13 @@ class Renderer {
   void DrawRuns(const std::vector<std::vector<const Draw*>>& runs, bool transparent);
   static void BindInstances(const GpuMesh& mesh, GLuint buffer, std::size_t firstInstance);
   void DrawSky(const Camera& cam, float aspect, const Material& sky);
-  void DrawUi(Engine& engine, glm::ivec2 size);
-  void DrawUiTree(GameObject& go, const glm::mat3& parentToPixels, glm::vec2 parentMin,
-                  glm::vec2 parentSize, float alpha);
+  void DrawParticles(WorldSprites& sprites);
+  void DrawUi(glm::ivec2 size);
+  void DrawImage(Image& image, const UiSpace& space, float scale);
+  void DrawText(Text& text, float scale);
+  /// Uploads the shared font atlas when its pixels changed since the last upload.
+  void UpdateFontTexture();
+  const Sprite& UiSprite(const std::string& name);
 
   Variant surfaces_[16];
   FrameUniforms frameUniforms_;
@@ -169,6 +184,16 @@ class Renderer {
   GLuint lastFramebuffer_ = 0;
   RenderStats stats_;
   std::vector<std::string> missingSprites_;
+  GLuint fontTexture_ = 0;
+  std::uint64_t fontVersion_ = 0;
+  std::vector<UiQuad> uiQuads_;
+  struct ParticleOrder {
+    float depth;
+    std::uint32_t index;
+    glm::vec3 position;
+  };
+  std::vector<ParticleOrder> particleOrder_;
+  std::vector<std::pair<float, const ParticleSystem*>> particleSystems_;
 };
 
 }  // namespace eng

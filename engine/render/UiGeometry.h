@@ -1,8 +1,10 @@
 #pragma once
-// The quads an image is drawn with: its sprite nine-sliced when the sprite has
-// a border, and cut to its fill amount when it is filled. Horizontal fills grow
-// from the left, vertical fills from the bottom, radial fills clockwise from
-// the top.
+// The quads a user-interface image is drawn with, in the image's own frame
+// (reference pixels, y up). The shown part is the image's fill
+// (Image::FillTriangles) laid over its rectangle; the sprite's texture follows
+// it, nine-sliced when the sprite has a border, so the corners keep their size
+// however the rectangle is stretched (borders shrink together when the
+// rectangle is too small for them).
 
 #include <vector>
 
@@ -10,18 +12,23 @@
 
 #include "engine/render/Sprites.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
 namespace eng {
 
-/// Corners in order bottom left, bottom right, top right, top left (a triangle
-/// repeats its last corner), in the image's own units (reference pixels).
+/// Corners in order bottom left, bottom right, top right, top left for a
+/// rectangle; any convex four corners in turn (a triangle repeats its last).
 struct UiQuad {
   glm::vec2 pos[4];
   glm::vec2 uv[4];
 };
 
-/// `rect` is (xMin, yMin, xMax, yMax) with y up.
-std::vector<UiQuad> ImageQuads(const glm::vec4& rect, const Sprite& sprite, bool filled,
-                               Image::FillMethod method, float fillAmount);
+/// The part of `rect` a sprite of `spriteSize` pixels takes when it keeps its
+/// shape: as large as fits, the spare room split as the pivot splits the rectangle.
+Rect FitPreservingAspect(const Rect& rect, glm::vec2 spriteSize, glm::vec2 pivot);
+
+/// Appends the quads that draw `image` over `rect` with `sprite`.
+void ImageQuads(const Image& image, const Rect& rect, const Sprite& sprite,
+                std::vector<UiQuad>& out);
 
 }  // namespace eng

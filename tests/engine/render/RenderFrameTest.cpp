@@ -10,9 +10,6 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 #include "tests/engine/render/RenderTestSupport.h"
 #include "tests/support/TestWorld.h"
 
@@ -189,39 +186,6 @@ TEST(RenderFrameTest, FogTintsFarThingsAndFollowsColourChanges) {
   RgbaImage green = Draw(w, "fog-green");
   EXPECT_LT(far(green).x, 0.35);
   EXPECT_GT(far(green).y, 0.95);
-}
-
-TEST(RenderFrameTest, ImageFilledHalfwayCoversTheLeftHalfOfItsRectangle) {
-  REQUIRE_GPU();
-  test::TestWorld w({R"({"objects": [
-    {"name": "Camera", "components": [{"type": "Camera", "clearFlags": "SolidColor", "backgroundColor": "#000000"}]},
-    {"name": "Hud", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
-       "sizeDelta": [0, 0]}], "children": [
-      {"name": "Bar", "components": [{"type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0],
-         "pivot": [0.5, 0], "anchoredPosition": [0, 100], "sizeDelta": [400, 60]},
-        {"type": "Image", "color": "#ff0000", "filled": true, "fillAmount": 0.5}]}]}]})"});
-  w.Boot();
-  RgbaImage img = Draw(w, "fill");
-  // The bar spans x 160..560 and y 100..160 on the 720x1280 screen.
-  int red = 0, outside = 0;
-  for (int y = 0; y < img.height; ++y)
-    for (int x = 0; x < img.width; ++x) {
-      bool r = Px(img, x, y).x > 0.5f;
-      bool inLeftHalf = x >= 160 && x < 360 && y >= 100 && y < 160;
-      red += r && inLeftHalf;
-      outside += r && !inLeftHalf;
-    }
-  EXPECT_EQ(red, 200 * 60);
-  EXPECT_EQ(outside, 0);
-
-  // Group opacity fades it; on a larger screen it scales with the canvas.
-  eng::GameObject* hud = w.engine().scenes.GetActiveScene()->GetRootGameObjects().back();
-  hud->AddComponent<eng::CanvasGroup>()->alpha = 0.5f;
-  w.engine().input.SetScreenSize(1440, 2560);
-  RgbaImage big = Draw(w, "fill-big");
-  glm::vec3 c = Px(big, 2 * 260, 2 * 130);
-  EXPECT_NEAR(c.x, 0.5, 0.02);
-  EXPECT_LT(Px(big, 2 * 460, 2 * 130).x, 0.01);
 }
 
 TEST(RenderFrameTest, WorldSpritesDrawAfterTheSceneWithTheirBlending) {

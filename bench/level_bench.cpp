@@ -1,0 +1,98 @@
+// Frame time of the renderer on the game's own first level: the real game
+// boots (its assets, a fresh save folder), runs until level 1 is loaded and
+// its start hint shows, then the frame is drawn again and again offscreen at
+// 720x1280 (Mesa's software rasteriser where there is no GPU). glFinish is
+// inside the timed loop, so the drawing itself counts, not just handing it
+// over. The goal is under 8 ms a frame (the median of the repetitions).
+//
+// RUNNER_SHOT_DIR=dir leaves the drawn frame there as level_bench.png.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/RunnerApp.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/platform/System.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Gl.h"
+#include "engine/render/Renderer.h"
+#include "services/PublisherKit.h"
+
+namespace {
+
+bool LevelLoaded(const eng::Engine& engine) {
+  for (const std::string& line : engine.trace.lines())
+    if (line.find("\"OnLevelLoaded\"") != std::string::npos) return true;
+  return false;
+}
+
+void BM_RenderLevel1(benchmark::State& state) {
+  eng::SetLogQuiet(true);
+  eng::SetHeadless(true);
+  std::unique_ptr<eng::Window> window;
+  try {
+    eng::WindowOptions o;
+    o.offscreen = true;
+    o.width = 720;
+    o.height = 1280;
+    window = std::make_unique<eng::Window>(o);
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
+  const auto save = std::filesystem::temp_directory_path() / "runner-level-bench";
+  std::filesystem::remove_all(save);
+  std::filesystem::create_directories(save);
+  PublisherKit::Configure(AdsMode::Fill, save.string());
+  {
+    eng::EngineConfig cfg;
+    cfg.assetsDir = std::string(RUNNER_SOURCE_DIR) + "/assets";
+    cfg.buildScenes = ReadBuildList(cfg.assetsDir);
+    cfg.saveDir = save.string();
+    eng::Engine engine(cfg);
+    engine.trace.SetCapture(true);
+    engine.input.SetScreenSize(720, 1280);
+    engine.Boot();
+    int frames = 0;
+    while (!LevelLoaded(engine) && frames < 600) {
+      engine.Frame(1.0f / 60.0f);
+      ++frames;
+    }
+    if (!LevelLoaded(engine)) {
+      state.SkipWithError("level 1 did not load");
+      return;
+    }
+    for (int i = 0; i < 30; ++i) engine.Frame(1.0f / 60.0f);  // the fader opens, the hint shows
+    engine.trace.SetCapture(false);
+
+    eng::Renderer renderer;
+    renderer.Render(engine);  // builds the meshes and the font texture
+    glFinish();
+    for (auto _ : state) {
+      renderer.Render(engine);
+      glFinish();
+    }
+    state.counters["renderers"] = renderer.stats().renderers;
+    state.counters["drawn"] = renderer.stats().drawn;
+    state.counters["draw_calls"] = renderer.stats().drawCalls;
+    state.counters["shadow_casters"] = renderer.stats().shadowCasters;
+    state.counters["triangles"] = renderer.stats().triangles;
+    if (const char* shots = std::getenv("RUNNER_SHOT_DIR"))
+      renderer.SaveScreenshot(std::string(shots) + "/level_bench.png");
+    engine.ApplicationQuit();
+  }
+  std::filesystem::remove_all(save);
+}
+BENCHMARK(BM_RenderLevel1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(1.0)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace
