@@ -4,6 +4,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/AssetFile.h"
 #include "engine/Engine.h"
 #include "engine/Registry.h"
 #include "engine/Scene.h"
@@ -13,16 +14,7 @@ namespace eng {
 namespace {
 
 json ReadJson(const std::string& assetsDir, const std::string& file) {
-  std::ifstream in(assetsDir + "/" + file);
-  if (!in) throw AssetError(file, "", "cannot open the file");
-  std::stringstream ss;
-  ss << in.rdbuf();
-  json doc;
-  try {
-    doc = json::parse(ss.str());
-  } catch (const json::parse_error& e) {
-    throw AssetError(file, "", std::string("not valid JSON: ") + e.what());
-  }
+  json doc = ReadAssetJson(assetsDir, file);
   if (!doc.is_object()) throw AssetError(file, "", "expected a JSON object");
   return doc;
 }

@@ -1,5 +1,7 @@
 #include "engine/anim/AnimatorController.h"
 
+#include "engine/AssetFile.h"
+
 #include <algorithm>
 #include <fstream>
 #include <map>
@@ -336,16 +338,7 @@ AnimatorControllerPtr AnimatorController::Load(const std::string& assetsDir,
   static std::map<std::string, AnimatorControllerPtr> cache;
   std::string full = assetsDir + "/" + file;
   if (auto it = cache.find(full); it != cache.end()) return it->second;
-  std::ifstream in(full);
-  if (!in) throw AssetError(file, "", "cannot open the file");
-  std::stringstream ss;
-  ss << in.rdbuf();
-  json doc;
-  try {
-    doc = json::parse(ss.str());
-  } catch (const json::parse_error& e) {
-    throw AssetError(file, "", std::string("not valid JSON: ") + e.what());
-  }
+  json doc = ReadAssetJson(assetsDir, file);
   AnimatorControllerPtr c = Parse(doc, file);
   cache.emplace(full, c);
   return c;
