@@ -22,6 +22,7 @@
 #include "pooling/PoolFx.h"
 #include "pooling/PoolManager.h"
 #include "shop/SkinController.h"
+#include "tests/support/GameRun.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -250,6 +251,38 @@ TEST_F(Effects, ADestroyedControllerNoLongerListens) {
   game->AttackOnRun.Raise();
   skinController->SetCurrentSkinItemIndex(1);
   EXPECT_FALSE(slash->isPlaying());
+}
+
+// The real first level: every pick-up burst of the runner has its pool, and a
+// pick-up hands out a pooled copy instead of making one.
+TEST(EffectsInTheGame, TheRunnersBurstsAllComeFromTheLevelsPools) {
+  test::GameRun run;
+  ASSERT_TRUE(run.RunUntilLevelLoaded(1));
+  PoolManager* pools = PoolManager::InstanceOrNull();
+  ASSERT_TRUE(pools);
+  auto controllers = run.engine().FindObjectsOfType<PlayerFxController>();
+  ASSERT_EQ(controllers.size(), 1u);
+  PlayerFxController* fx = controllers[0];
+  std::vector<const eng::GameObject*> bursts{fx->dustPoof.get()};
+  for (int i = 0; i < kPowerTypeCount; ++i)
+    bursts.push_back(fx->PoofSlot(static_cast<PowerType>(i))->get());
+  for (const eng::GameObject* b : bursts) {
+    ASSERT_TRUE(b);
+    SCOPED_TRACE(b->name);
+    ASSERT_EQ(pools->poolDictionary.count(b->GetInstanceID()), 1u);
+    EXPECT_GE(pools->poolDictionary.at(b->GetInstanceID()).size(), 2u);
+    EXPECT_FALSE(b->activeInHierarchy());
+  }
+
+  const std::size_t objects = run.engine().FindObjectsOfType<eng::Transform>(true).size();
+  fx->Poof(true, PowerType::Fire);
+  PoolManager::Queue& fire = pools->poolDictionary.at(fx->firepoof->GetInstanceID());
+  eng::GameObject* copy = fire.at(fire.size() - 1).gameObject.get();
+  EXPECT_TRUE(copy->activeInHierarchy());
+  EXPECT_EQ(copy->transform().position(), fx->poofPlace->position());
+  run.Frames(2);
+  EXPECT_GT(copy->GetComponent<eng::ParticleSystem>()->particleCount(), 0);
+  EXPECT_EQ(run.engine().FindObjectsOfType<eng::Transform>(true).size(), objects);
 }
 
 struct RelayCase {
