@@ -2,13 +2,16 @@
 
 #include "engine/Registry.h"
 
-ENG_COMPONENT(CameraController, f("cameraFollow", &CameraController::cameraFollow););
+ENG_COMPONENT(CameraController, f("cameraFollow", &CameraController::cameraFollow);
+              f("cameraShake", &CameraController::cameraShake);
+              f("cameraFx", &CameraController::cameraFx););
 
 void CameraController::SetCameraTarget(eng::Transform* target) {
   cameraFollow->target = target;
 }
 
 void CameraController::SetCameraOffset(const glm::vec3& offset) {
+  if (cameraShake) cameraShake->StopShake();
   cameraFollow->SetOffset(offset);
 }
 
@@ -18,4 +21,8 @@ void CameraController::SetRotate(bool isRotate) {
 
 void CameraController::CameraShake() {
   Shake.Raise();
+}
+
+void CameraController::Confetti() {
+  if (cameraFx) cameraFx->ConfettiPlay();
 }

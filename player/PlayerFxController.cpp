@@ -2,7 +2,10 @@
 
 #include "core/GameC.h"
 #include "engine/Engine.h"
+#include "engine/Log.h"
 #include "engine/Registry.h"
+#include "pooling/PoolManager.h"
+#include "pooling/PoolObject.h"
 #include "shop/SkinController.h"
 
 ENG_COMPONENT(
@@ -46,19 +49,6 @@ ENG_COMPONENT(
     f("rageMode", &PlayerFxController::rageMode); f("slash", &PlayerFxController::slash););
 
 namespace {
-
-constexpr float kBurstLifetime = 3.0f;  // seconds a pick-up burst stays in the scene
-
-// Takes one copy of a pooled effect, placed and switched on.
-// TODO(pools): PoolManager::Instance()->ReuseObject(effect, position, rotation)
-// takes this over once the object pools are in the game; until then each
-// burst is a fresh copy that removes itself after kBurstLifetime.
-void ReusePooledEffect(eng::GameObject* effect, const glm::vec3& position,
-                       const glm::quat& rotation) {
-  eng::GameObject* copy = eng::Current().Instantiate(*effect, position, rotation);
-  copy->SetActive(true);
-  eng::Destroy(copy, kBurstLifetime);
-}
 
 template <class T>
 T* Pick(PowerType t, T& fire, T& water, T& rock, T& wind, T& cloud, T& lightning, T& note, T& bug,
@@ -150,7 +140,22 @@ void PlayerFxController::Poof(bool good, PowerType powerType) {
   eng::GameObject* effect = good ? poolObject.get() : dustPoof.get();
   if (!effect) return;
   const glm::vec3 at = poofPlace ? poofPlace->position() : transform().position();
-  ReusePooledEffect(effect, at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  ReusePooledEffect(*effect, at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+}
+
+void PlayerFxController::ReusePooledEffect(eng::GameObject& effect, const glm::vec3& position,
+                                           const glm::quat& rotation) {
+  // A burst shows only through its pool: the level makes every copy up front.
+  PoolManager* pools = PoolManager::InstanceOrNull();
+  const PoolObject* pooled = effect.GetComponent<PoolObject>();
+  if (pools && pooled && pools->poolDictionary.count(effect.GetInstanceID()) != 0) {
+    pools->ReuseObject(pooled, position, rotation);
+    return;
+  }
+  if (noPoolLogged_) return;
+  noPoolLogged_ = true;
+  eng::LogWarning("PlayerFxController: no pool for \"" + effect.name +
+                  "\"; pick-up bursts are not shown");
 }
 
 void PlayerFxController::PortalFx(PowerType portalType) {

@@ -7,6 +7,7 @@
 // runner first runs and again whenever the skin changes.
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "core/PowerType.h"
 #include "engine/Component.h"
@@ -62,5 +63,10 @@ class PlayerFxController : public eng::Component {
 
  private:
   void SkinChanged();
+  /// Hands out the next pooled copy of `effect`; without a pool nothing shows
+  /// (said once in the log).
+  void ReusePooledEffect(eng::GameObject& effect, const glm::vec3& position,
+                         const glm::quat& rotation);
   bool started_ = false;
+  bool noPoolLogged_ = false;
 };

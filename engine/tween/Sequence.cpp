@@ -31,6 +31,10 @@ class SequenceCore final : public TweenCore {
     return std::any_of(children_.begin(), children_.end(),
                        [o](const Child& c) { return c.core->Targets(o); });
   }
+  bool DrivesTimeScale() const override {
+    return std::any_of(children_.begin(), children_.end(),
+                       [](const Child& c) { return c.core->DrivesTimeScale(); });
+  }
 
  protected:
   void Render(const detail::TweenSample& s) override {

@@ -1,6 +1,7 @@
 #include "engine/tween/Tween.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/Engine.h"
 #include "engine/tween/TweenCore.h"
@@ -26,6 +27,23 @@ detail::TweenCore* Timed(std::uint64_t id) {
   detail::TweenCore* core = Live(id);
   return core && !core->parent ? core : nullptr;
 }
+
+// The game clock's time scale, which belongs to no object.
+class TimeScaleTween final : public detail::TweenCore {
+ public:
+  TimeScaleTween(float goal, float duration) : TweenCore(nullptr, duration), goal_(goal) {}
+  bool DrivesTimeScale() const override { return true; }
+
+ protected:
+  void Startup() override { start_ = GameTime().timeScale; }
+  void Render(const detail::TweenSample& s) override {
+    GameTime().timeScale = std::max(0.0f, start_ + (goal_ - start_) * s.progress());
+  }
+
+ private:
+  float goal_;
+  float start_ = 1;
+};
 
 }  // namespace
 
@@ -89,9 +107,12 @@ Tween Tween::To(std::function<float()> get, std::function<void(float)> set, floa
 }
 
 Tween Tween::TimeScale(float to, float duration) {
-  return detail::StartValue(
-      nullptr, duration, [] { return GameTime().timeScale; },
-      [](const float& v) { GameTime().timeScale = std::max(0.0f, v); }, to);
+  return detail::Start(std::make_unique<TimeScaleTween>(to, duration));
+}
+
+int Tween::KillTimeScaleTweens(bool complete) {
+  if (!Engine::HasCurrent()) return 0;
+  return Engine::Current().tweens().KillTimeScaleTweens(complete);
 }
 
 }  // namespace eng

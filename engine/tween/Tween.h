@@ -142,6 +142,9 @@ class Tween {
                   float duration, Object* target = nullptr);
   /// The game clock's time scale (never below 0).
   static Tween TimeScale(float to, float duration);
+  /// Kills every running TimeScale tween (and every sequence holding one);
+  /// returns how many were killed. The time scale stays where they left it.
+  static int KillTimeScaleTweens(bool complete = false);
 
  protected:
   std::uint64_t id_ = 0;

@@ -62,6 +62,9 @@ class TweenCore {
   void Kill(bool complete);
   /// Whether this tween (or, for a sequence, a tween in it) animates `o`.
   virtual bool Targets(const Object* o) const;
+  /// Whether this tween (or, for a sequence, a tween in it) drives the game
+  /// clock's time scale.
+  virtual bool DrivesTimeScale() const { return false; }
 
  protected:
   /// Takes the start value; called once, when the tween starts.

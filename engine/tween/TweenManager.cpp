@@ -43,16 +43,25 @@ detail::TweenCore* TweenManager::Find(std::uint64_t id) const {
   return it != tweens_.end() && (*it)->id == id ? it->get() : nullptr;
 }
 
-int TweenManager::KillTweensOf(const Object* target, bool complete) {
+template <class Pred>
+int TweenManager::KillWhere(Pred pred, bool complete) {
   int killed = 0;
   const std::size_t n = tweens_.size();  // not the ones its callbacks make
   for (std::size_t i = 0; i < n; ++i) {
     detail::TweenCore* core = tweens_[i].get();
-    if (core->parent || !core->IsActive() || !core->Targets(target)) continue;
+    if (core->parent || !core->IsActive() || !pred(*core)) continue;
     core->Kill(complete);
     ++killed;
   }
   return killed;
+}
+
+int TweenManager::KillTweensOf(const Object* target, bool complete) {
+  return KillWhere([target](const detail::TweenCore& c) { return c.Targets(target); }, complete);
+}
+
+int TweenManager::KillTimeScaleTweens(bool complete) {
+  return KillWhere([](const detail::TweenCore& c) { return c.DrivesTimeScale(); }, complete);
 }
 
 int TweenManager::Count() const {

@@ -34,10 +34,15 @@ class TweenManager {
   detail::TweenCore* Find(std::uint64_t id) const;
   /// See Tween::KillTweensOf.
   int KillTweensOf(const Object* target, bool complete);
+  /// See Tween::KillTimeScaleTweens.
+  int KillTimeScaleTweens(bool complete);
   /// Active tweens that run on their own (sequences count once).
   int Count() const;
 
  private:
+  template <class Pred>
+  int KillWhere(Pred pred, bool complete);
+
   std::vector<std::unique_ptr<detail::TweenCore>> tweens_;
   std::uint64_t nextId_ = 0;
 };

@@ -1,10 +1,11 @@
-// The runner's effects: pick-up bursts, portal bursts, sword breaths that
+// The runner's effects: pick-up bursts from the level's pools, portal bursts, sword breaths that
 // follow the worn skin, the rage aura and the punch slash; and the relays that
 // animation clips call (events, the finishing punch's slow motion, loose body
 // parts, the frozen wind).
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,10 @@
 #include "player/PlayerAttack.h"
 #include "player/PlayerFxController.h"
 #include "player/VfxHandler.h"
+#include "pooling/PoolFx.h"
+#include "pooling/PoolManager.h"
 #include "shop/SkinController.h"
+#include "tests/support/GameRun.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -35,6 +39,17 @@ eng::ParticleSystem* Effect(eng::GameObject* parent, const std::string& name, bo
   ps->playOnAwake = false;
   ps->Stop(true, eng::ParticleSystemStopBehavior::StopEmittingAndClear);  // it woke playing
   return ps;
+}
+
+// A pick-up burst template as the level's pools hold them: a short one-shot
+// effect that its PoolFx restarts on every reuse.
+eng::GameObject* BurstTemplate(eng::GameObject* parent, const std::string& name) {
+  eng::ParticleSystem* ps = Effect(parent, name, false);
+  ps->looping = false;
+  ps->duration = 0.5f;
+  ps->startLifetime = 0.5f;
+  ps->gameObject().AddComponent<PoolFx>();
+  return &ps->gameObject();
 }
 
 class Effects : public ::testing::Test {
@@ -63,9 +78,12 @@ class Effects : public ::testing::Test {
 
     auto fx = std::make_unique<PlayerFxController>();
     templates = eng::GameObject::Create("Templates");
-    fx->bugpoof = &Effect(templates, "BugPoof", false)->gameObject();
-    fx->waterpoof = &Effect(templates, "WaterPoof", false)->gameObject();
-    fx->dustPoof = &Effect(templates, "DustPoof", false)->gameObject();
+    fx->bugpoof = BurstTemplate(templates, "BugPoof");
+    fx->waterpoof = BurstTemplate(templates, "WaterPoof");
+    fx->dustPoof = BurstTemplate(templates, "DustPoof");
+    pools = test::Spawn<PoolManager>("Pools");
+    for (eng::GameObject* t : {fx->bugpoof.get(), fx->waterpoof.get(), fx->dustPoof.get()})
+      pools->CreatePool(*t, 2);
     place = &Child(runner, "PoofPlace")->transform();
     place->SetPosition({1, 2, 3});
     fx->poofPlace = place;
@@ -78,20 +96,32 @@ class Effects : public ::testing::Test {
     world.Frames(1);  // first run: Init
   }
 
-  /// Names of the live, shown burst copies.
+  /// Names of the burst copies showing (active and alive), in pool order.
   std::vector<std::string> Bursts() {
     std::vector<std::string> out;
-    for (auto* ps : world.engine().FindObjectsOfType<eng::ParticleSystem>())
-      if (ps->gameObject().name.find("Poof") != std::string::npos &&
-          !ps->transform().parent())  // the templates sit under "Templates"
-        out.push_back(ps->gameObject().name);
+    for (auto& [key, pool] : pools->poolDictionary)
+      for (std::size_t i = 0; i < pool.size(); ++i) {
+        eng::GameObject* copy = pool.at(i).gameObject.get();
+        auto* ps = copy->GetComponent<eng::ParticleSystem>();
+        if (copy->activeInHierarchy() && ps->IsAlive()) out.push_back(copy->name);
+      }
+    std::sort(out.begin(), out.end());
     return out;
+  }
+  PoolManager::Queue& PoolOf(const eng::GameObject* burst) {
+    return pools->poolDictionary.at(burst->GetInstanceID());
+  }
+  /// The copy handed out last: rotated to the back of its line.
+  eng::GameObject* LastHandedOut(const eng::GameObject* burst) {
+    PoolManager::Queue& pool = PoolOf(burst);
+    return pool.at(pool.size() - 1).gameObject.get();
   }
 
   test::TestWorld world;
   GameC* game = nullptr;
   eng::GameObject* runner = nullptr;
   eng::GameObject* templates = nullptr;
+  PoolManager* pools = nullptr;
   eng::Transform* place = nullptr;
   std::vector<SkinItem*> skins;
   SkinController* skinController = nullptr;
@@ -107,12 +137,54 @@ TEST_F(Effects, AGoodPickUpBurstsInItsElementAndABadOneInDustRememberingTheEleme
   EXPECT_EQ(Bursts(), (std::vector<std::string>{"BugPoof", "DustPoof"}));
   EXPECT_EQ(controller->poolObject.get(), controller->waterpoof.get());
 
-  for (auto* ps : world.engine().FindObjectsOfType<eng::ParticleSystem>())
-    if (ps->gameObject().name == "DustPoof" && !ps->transform().parent()) {
-      EXPECT_EQ(ps->transform().position(), glm::vec3(1, 2, 3));
-    }
-  world.Frames(200);  // the bursts go again
+  EXPECT_EQ(LastHandedOut(controller->dustPoof.get())->transform().position(), glm::vec3(1, 2, 3));
+  world.Frames(200);  // the bursts die away
   EXPECT_TRUE(Bursts().empty());
+}
+
+TEST_F(Effects, BurstsComeFromThePoolInAFixedCycleWithoutNewObjects) {
+  const std::size_t objects = world.engine().FindObjectsOfType<eng::Transform>(true).size();
+  eng::GameObject* bug = controller->bugpoof.get();
+  std::vector<eng::GameObject*> handedOut;
+  for (int i = 0; i < 3; ++i) {
+    place->SetPosition({static_cast<float>(i), 2, 3});
+    controller->Poof(true, PowerType::Bug);
+    handedOut.push_back(LastHandedOut(bug));
+    EXPECT_TRUE(handedOut.back()->activeSelf());
+    EXPECT_EQ(handedOut.back()->transform().position(), glm::vec3(i, 2, 3));
+    EXPECT_TRUE(handedOut.back()->GetComponent<eng::ParticleSystem>()->isPlaying());
+    world.Frames(1);
+  }
+  EXPECT_NE(handedOut[0], bug);
+  EXPECT_NE(handedOut[0], handedOut[1]);
+  EXPECT_EQ(handedOut[2], handedOut[0]);  // a pool of two: the third is the first again
+  EXPECT_EQ(world.engine().FindObjectsOfType<eng::Transform>(true).size(), objects);
+  EXPECT_FALSE(bug->activeSelf());  // the template itself never shows
+}
+
+TEST_F(Effects, WithoutAPoolABurstShowsNothingAndIsReportedOnce) {
+  eng::GameObject* unpooled = BurstTemplate(templates, "CloudPoof");
+  controller->cloudpoof = unpooled;
+  eng::GameObject* bare = &Effect(templates, "FirePoof", false)->gameObject();  // no PoolObject
+  controller->firepoof = bare;
+  pools->CreatePool(*bare, 2);
+
+  for (int i = 0; i < 3; ++i) {
+    controller->Poof(true, PowerType::Cloud);
+    controller->Poof(true, PowerType::Fire);
+  }
+  EXPECT_TRUE(Bursts().empty());
+  EXPECT_FALSE(unpooled->activeSelf());
+  int reports = 0;
+  for (const auto& line : world.TraceOf("log"))
+    if (line.dump().find("no pool") != std::string::npos) ++reports;
+  EXPECT_EQ(reports, 1);
+
+  eng::Destroy(pools);  // the level's pools are gone: still no burst and no crash
+  world.Frames(1);
+  controller->Poof(true, PowerType::Bug);
+  controller->Poof(false, PowerType::Bug);
+  EXPECT_EQ(controller->poolObject.get(), controller->bugpoof.get());
 }
 
 TEST_F(Effects, AValueOutsideTheTenElementsChangesNothing) {
@@ -179,6 +251,38 @@ TEST_F(Effects, ADestroyedControllerNoLongerListens) {
   game->AttackOnRun.Raise();
   skinController->SetCurrentSkinItemIndex(1);
   EXPECT_FALSE(slash->isPlaying());
+}
+
+// The real first level: every pick-up burst of the runner has its pool, and a
+// pick-up hands out a pooled copy instead of making one.
+TEST(EffectsInTheGame, TheRunnersBurstsAllComeFromTheLevelsPools) {
+  test::GameRun run;
+  ASSERT_TRUE(run.RunUntilLevelLoaded(1));
+  PoolManager* pools = PoolManager::InstanceOrNull();
+  ASSERT_TRUE(pools);
+  auto controllers = run.engine().FindObjectsOfType<PlayerFxController>();
+  ASSERT_EQ(controllers.size(), 1u);
+  PlayerFxController* fx = controllers[0];
+  std::vector<const eng::GameObject*> bursts{fx->dustPoof.get()};
+  for (int i = 0; i < kPowerTypeCount; ++i)
+    bursts.push_back(fx->PoofSlot(static_cast<PowerType>(i))->get());
+  for (const eng::GameObject* b : bursts) {
+    ASSERT_TRUE(b);
+    SCOPED_TRACE(b->name);
+    ASSERT_EQ(pools->poolDictionary.count(b->GetInstanceID()), 1u);
+    EXPECT_GE(pools->poolDictionary.at(b->GetInstanceID()).size(), 2u);
+    EXPECT_FALSE(b->activeInHierarchy());
+  }
+
+  const std::size_t objects = run.engine().FindObjectsOfType<eng::Transform>(true).size();
+  fx->Poof(true, PowerType::Fire);
+  PoolManager::Queue& fire = pools->poolDictionary.at(fx->firepoof->GetInstanceID());
+  eng::GameObject* copy = fire.at(fire.size() - 1).gameObject.get();
+  EXPECT_TRUE(copy->activeInHierarchy());
+  EXPECT_EQ(copy->transform().position(), fx->poofPlace->position());
+  run.Frames(2);
+  EXPECT_GT(copy->GetComponent<eng::ParticleSystem>()->particleCount(), 0);
+  EXPECT_EQ(run.engine().FindObjectsOfType<eng::Transform>(true).size(), objects);
 }
 
 struct RelayCase {

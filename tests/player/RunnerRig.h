@@ -19,6 +19,8 @@
 #include "player/PlayerFxController.h"
 #include "player/PlayerInput.h"
 #include "player/PlayerMovement.h"
+#include "pooling/PoolManager.h"
+#include "pooling/PoolObject.h"
 #include "shop/SkinController.h"
 #include "tests/support/TestWorld.h"
 #include "track/FinishTrigger.h"
@@ -141,6 +143,12 @@ class RunnerRig {
       f.dustPoof = &QuietEffect(templates, "DustPoof", false)->gameObject();
       f.rageMode = QuietEffect(runner, "Rage");
     });
+    // The level's pools of pick-up bursts.
+    pools = Spawn<PoolManager>("Pools");
+    for (eng::GameObject* t : {fx->waterpoof.get(), fx->firepoof.get(), fx->dustPoof.get()}) {
+      t->AddComponent<PoolObject>();
+      pools->CreatePool(*t, 2);
+    }
     player = AddSet<Player>(runner, [&](Player& p) {
       p.skinController = skinController;
       p.fxController = fx;
@@ -159,11 +167,13 @@ class RunnerRig {
     world.Frames(1);  // first run
   }
 
-  /// Names of the pick-up bursts shown so far (the copies, not the templates).
+  /// Names of the pick-up bursts shown so far (the pooled copies handed out;
+  /// the templates stay inactive).
   std::vector<std::string> Bursts() {
     std::vector<std::string> out;
     for (auto* ps : world.engine().FindObjectsOfType<eng::ParticleSystem>())
-      if (ps->gameObject().name.find("Poof") != std::string::npos && !ps->transform().parent())
+      if (ps->gameObject().name.find("Poof") != std::string::npos &&
+          ps->transform().parent() != &templates->transform())
         out.push_back(ps->gameObject().name);
     return out;
   }
@@ -188,6 +198,7 @@ class RunnerRig {
   std::vector<SkinParts> skins;
   SkinController* skinController = nullptr;
   eng::GameObject* templates = nullptr;
+  PoolManager* pools = nullptr;
   PlayerFxController* fx = nullptr;
   Player* player = nullptr;
   std::vector<float> progress;

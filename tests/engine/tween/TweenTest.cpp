@@ -7,6 +7,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Transform.h"
+#include "engine/tween/Sequence.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/CanvasGroup.h"
@@ -415,6 +416,29 @@ TEST_F(TweenTest, TimeScaleTweenEndsExactlyAtItsGoal) {
   }
   EXPECT_EQ(eng::GameTime().timeScale, 1.0f);
   EXPECT_GT(frames, 3 * 60 * 2);  // far longer than 3 s of real time
+}
+
+// Time-scale tweens belong to no object, so they are ended by kind; other
+// tweens and sequences without one go on.
+TEST_F(TweenTest, KillTimeScaleTweensEndsThemAloneAndSequencesHoldingOne) {
+  eng::Transform* t = Make();
+  Tween slow = Tween::TimeScale(0.2f, 1.0f);
+  eng::Sequence held =
+      eng::Sequence::Create().AppendInterval(0.5f).Append(Tween::TimeScale(0.5f, 1.0f));
+  Tween move = Tween::MoveY(t, 5.0f, 1.0f);
+  eng::Sequence other = eng::Sequence::Create().Append(Tween::MoveY(t, 2.0f, 2.0f));
+  Seconds(0.25f);
+  const float scale = eng::GameTime().timeScale;
+  ASSERT_LT(scale, 1.0f);
+
+  EXPECT_EQ(Tween::KillTimeScaleTweens(), 2);
+  EXPECT_FALSE(slow.IsActive());
+  EXPECT_FALSE(held.IsActive());
+  EXPECT_TRUE(move.IsActive());
+  EXPECT_TRUE(other.IsActive());
+  Seconds(1.0f);
+  EXPECT_EQ(eng::GameTime().timeScale, scale);  // left where they stood
+  EXPECT_EQ(Tween::KillTimeScaleTweens(), 0);
 }
 
 TEST_F(TweenTest, RoutineWaitsForCompletionOrKill) {
