@@ -1,7 +1,7 @@
 #pragma once
 // The runner rig of the player tests, set up for the track objects: the worn
-// skin's animation controller knows the "Punch" trigger, a camera controller
-// counts shake requests, and the hub's pick-up events are recorded in order.
+// skin's animation controller knows the "Punch" trigger, a long ground is under it, a camera
+// controller counts shake requests, and the hub's pick-up events are recorded in order.
 
 #include <fstream>
 #include <sstream>
@@ -34,6 +34,10 @@ inline std::ostream& operator<<(std::ostream& os, const HubCall& c) {
 class TrackRig : public RunnerRig {
  public:
   TrackRig() {
+    eng::GameObject* ground = eng::GameObject::Create("Ground");
+    ground->tag = "Ground";
+    ground->transform().SetPosition({0, -0.5f, 80});
+    ground->AddComponent<eng::BoxCollider>()->size = {20, 1, 200};
     for (auto& s : skins)
       s.animator->SetController(
           eng::AnimatorController::Parse(nlohmann::json::parse(kPunchController), "punch.json"));
