@@ -207,6 +207,8 @@ void Player::AddRagePowerScore(PowerType powerType, float amount) {
 
 eng::Routine Player::RageMode(float time, float normalSpeed, float speed) {
   inRage = true;
+  eng::Current().trace.Write("moment",
+                             {{"name", "RageStart"}, {"power", PowerTypeName(currentPower)}});
   if (fxController) fxController->StartRageMode(true);
   if (catFace) catFace->color = kRed;
   if (rageBarFull) {
@@ -220,6 +222,7 @@ eng::Routine Player::RageMode(float time, float normalSpeed, float speed) {
   co_await eng::Seconds(time);
 
   inRage = false;
+  eng::Current().trace.Write("moment", {{"name", "RageEnd"}});
   if (playerMovement) playerMovement->ForwardSpeed = normalSpeed;
   if (catFace) catFace->color = kWhite;
   Show(rageBarFull.get(), false);
@@ -229,6 +232,7 @@ eng::Routine Player::RageMode(float time, float normalSpeed, float speed) {
 void Player::Die() {
   if (dead_) return;  // one death per runner: a second hazard changes nothing
   dead_ = true;
+  eng::Current().trace.Write("moment", {{"name", "Death"}});
   StartCoroutine(DieCourutine(timeUntillFailUI));
 }
 

@@ -1,4 +1,5 @@
 #include "track/Obstacle.h"
+#include "engine/Engine.h"
 
 #include "camera/CameraController.h"
 #include "engine/GameObject.h"
@@ -38,6 +39,7 @@ void Obstacle::OnTriggerEnter(eng::Collider& other) {
     player->Die();
     return;
   }
+  eng::Current().trace.Write("moment", {{"name", "HazardSmashed"}, {"hazard", name()}});
   if (eng::Animator* a = player->PlayerAnimator()) a->SetTrigger("Punch");
   if (CameraController* cam = CameraController::Instance()) cam->CameraShake();
   gameObject().SetActive(false);
