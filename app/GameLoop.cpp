@@ -43,9 +43,11 @@ int RunHeadless(eng::Engine& engine, const LoopOptions& o) {
     }
     engine.input.SetScreenSize(window->drawableSize().x, window->drawableSize().y);
   }
-  for (std::int64_t frame = 0; (o.frames < 0 || frame < o.frames) && !engine.quitRequested(); ++frame) {
+  for (std::int64_t frame = 0; (o.frames < 0 || frame < o.frames) && !engine.quitRequested();
+       ++frame) {
     const bool last = o.frames >= 0 && frame + 1 == o.frames;
-    engine.onRender = (renderer && last) ? std::function<void()>([&] { renderer->Render(engine); }) : nullptr;
+    engine.onRender =
+        (renderer && last) ? std::function<void()>([&] { renderer->Render(engine); }) : nullptr;
     engine.Frame(kHeadlessFrame);
   }
   engine.onRender = nullptr;
@@ -93,9 +95,11 @@ int RunWindowed(eng::Engine& engine, const LoopOptions& o) {
           if (e.key.keysym.sym == SDLK_ESCAPE) engine.RequestQuit();
           break;
         case SDL_WINDOWEVENT:
-          if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+          if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+              e.window.event == SDL_WINDOWEVENT_MINIMIZED)
             setPaused(true);
-          else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
+          else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                   e.window.event == SDL_WINDOWEVENT_RESTORED)
             setPaused(false);
           break;
         default:
@@ -115,7 +119,8 @@ int RunWindowed(eng::Engine& engine, const LoopOptions& o) {
     last = now;
     engine.Frame(dt);
     ++frame;
-    if (!o.screenshotPath.empty() && o.frames >= 0 && frame == o.frames) WriteScreenshot(*renderer, o.screenshotPath);
+    if (!o.screenshotPath.empty() && o.frames >= 0 && frame == o.frames)
+      WriteScreenshot(*renderer, o.screenshotPath);
     window->Swap();
 
     // Keep to the game's frame rate when the display does not pace us.

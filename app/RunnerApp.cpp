@@ -11,7 +11,6 @@
 #include <sstream>
 
 #include "app/GameLoop.h"
-#include "app/GameLoop.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Registry.h"

@@ -6,10 +6,11 @@
 #include "engine/Registry.h"
 #include "engine/render/Material.h"
 
-ENG_COMPONENT(GameManager, f("boros", &GameManager::boros); f("meshRenderer", &GameManager::meshRenderer);
+ENG_COMPONENT(GameManager, f("boros", &GameManager::boros);
+              f("meshRenderer", &GameManager::meshRenderer);
               f("platformGradient", &GameManager::platformGradient);
-              f("colorGradient", &GameManager::colorGradient); f("startPosZ", &GameManager::startPosZ);
-              f("endPosZ", &GameManager::endPosZ););
+              f("colorGradient", &GameManager::colorGradient);
+              f("startPosZ", &GameManager::startPosZ); f("endPosZ", &GameManager::endPosZ););
 
 void GameManager::Start() {
   for (auto& r : meshRenderer)
@@ -27,7 +28,8 @@ void GameManager::PlatformColorSwap(eng::MeshRenderer* renderer) {
 void GameManager::Colour(eng::MeshRenderer& renderer, const eng::Gradient& gradient) const {
   const auto& materials = renderer.materials();  // this renderer's own copies
   if (materials.size() < 2) {
-    eng::LogWarning("GameManager: platform \"" + renderer.name() + "\" has no second material to colour.");
+    eng::LogWarning("GameManager: platform \"" + renderer.name() +
+                    "\" has no second material to colour.");
     return;
   }
   const float span = endPosZ - startPosZ;

@@ -11,7 +11,7 @@
 
 class GameManager : public eng::Component {
  public:
-  eng::Ref<eng::Animator> boros;                      ///< the level's decorative character
+  eng::Ref<eng::Animator> boros;                          ///< the level's decorative character
   std::vector<eng::Ref<eng::MeshRenderer>> meshRenderer;  ///< the platforms to colour
   eng::Gradient platformGradient;
   eng::Gradient colorGradient;

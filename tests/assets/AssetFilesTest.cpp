@@ -15,7 +15,8 @@ std::vector<std::string> AssetFiles() {
   std::vector<std::string> files;
   for (const char* folder : {"scenes", "prefabs"})
     for (auto& e : std::filesystem::recursive_directory_iterator(root / folder))
-      if (e.path().extension() == ".json") files.push_back(std::filesystem::relative(e.path(), root).string());
+      if (e.path().extension() == ".json")
+        files.push_back(std::filesystem::relative(e.path(), root).string());
   std::sort(files.begin(), files.end());
   return files;
 }
@@ -23,7 +24,8 @@ std::vector<std::string> AssetFiles() {
 TEST(AssetFiles, EverySceneAndPrefabLoads) {
   test::GameRun run;  // material and animator files resolve against the game's assets
   const std::string& assets = run.engine().config().assetsDir;
-  for (const std::string& file : AssetFiles()) EXPECT_EQ(eng::CheckAssetFile(assets, file), "") << file;
+  for (const std::string& file : AssetFiles())
+    EXPECT_EQ(eng::CheckAssetFile(assets, file), "") << file;
 }
 
 TEST(AssetFiles, TheBuildListsTheBootSceneAndTenLevels) {

@@ -23,18 +23,22 @@ const char* kLevel = R"({"objects": [
 
 TEST(GameManager, ColoursEachPlatformsSecondMaterialByItsPlaceOnTheTrack) {
   test::TestWorld w({R"({"objects": []})", kLevel});
-  w.WriteAsset("materials/Platform.json", R"({"shader": "Lit", "colors": {"_BaseColor": "#808080"}})");
+  w.WriteAsset("materials/Platform.json",
+               R"({"shader": "Lit", "colors": {"_BaseColor": "#808080"}})");
   w.Boot();
   w.engine().scenes.LoadSceneAsync(1);
   w.Frames(2);
   auto renderers = w.engine().FindObjectsOfType<eng::MeshRenderer>();
   ASSERT_EQ(renderers.size(), 3u);
-  const glm::vec4 expected[] = {{1, 0, 0, 1}, {0.5f, 0, 0.5f, 1}, {0, 0, 1, 1}};  // before, middle, past the end
+  const glm::vec4 expected[] = {
+      {1, 0, 0, 1}, {0.5f, 0, 0.5f, 1}, {0, 0, 1, 1}};  // before, middle, past the end
   for (int i = 0; i < 3; ++i) {
     glm::vec4 c = renderers[i]->materials()[1]->color();
     for (int k = 0; k < 4; ++k) EXPECT_NEAR(c[k], expected[i][k], 1e-5) << "platform " << i;
-    EXPECT_NEAR(renderers[i]->materials()[0]->color().g, 1.0f, 1e-6);     // the first slot is left alone
-    EXPECT_NE(renderers[i]->materials()[1], renderers[(i + 1) % 3]->materials()[1]);  // each its own copy
+    EXPECT_NEAR(renderers[i]->materials()[0]->color().g, 1.0f,
+                1e-6);  // the first slot is left alone
+    EXPECT_NE(renderers[i]->materials()[1],
+              renderers[(i + 1) % 3]->materials()[1]);  // each its own copy
   }
   // The shared asset stays as it was.
   EXPECT_NEAR(eng::MaterialLibrary::Get(w.assetsDir(), "Platform")->color().r, 128 / 255.0f, 1e-6);
