@@ -14,6 +14,7 @@
 #include "persistence/SLS.h"
 #include "persistence/SLSController.h"
 #include "persistence/SaveLoadSystem.h"
+#include "tests/support/GameCore.h"
 #include "tests/support/GameRun.h"
 #include "tests/support/TestWorld.h"
 
@@ -29,11 +30,7 @@ class Skies : public ::testing::Test {
  protected:
   void SetUp() override {
     world.Boot();
-    game = test::Spawn<GameC>("Game");
-    game->SetEnabled(false);
-    eng::GameObject* save = eng::GameObject::Create("Save");
-    save->AddComponent<SaveLoadSystem>();
-    save->AddComponent<SLSController>();
+    game = test::SpawnGameCore().game;
     settings = test::Spawn<eng::RenderSettings>("Render Settings");
     settings->skybox = sceneSky;
     settings->fogColor = sceneFog;

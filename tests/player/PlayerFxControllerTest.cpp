@@ -22,6 +22,7 @@
 #include "pooling/PoolFx.h"
 #include "pooling/PoolManager.h"
 #include "shop/SkinController.h"
+#include "tests/support/GameCore.h"
 #include "tests/support/GameRun.h"
 #include "tests/support/TestWorld.h"
 
@@ -56,11 +57,7 @@ class Effects : public ::testing::Test {
  protected:
   void SetUp() override {
     world.Boot();
-    game = test::Spawn<GameC>("Game");
-    game->SetEnabled(false);
-    eng::GameObject* save = eng::GameObject::Create("Save");
-    save->AddComponent<SaveLoadSystem>();
-    save->AddComponent<SLSController>();
+    game = test::SpawnGameCore().game;
 
     runner = eng::GameObject::Create("Runner");
     for (int s = 0; s < 2; ++s) {

@@ -11,6 +11,7 @@
 #include "persistence/SLSController.h"
 #include "persistence/SaveLoadSystem.h"
 #include "shop/SkinController.h"
+#include "tests/support/GameCore.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -19,11 +20,9 @@ class Skins : public ::testing::Test {
  protected:
   void SetUp() override {
     world.Boot();
-    game = test::Spawn<GameC>("Game");
-    game->SetEnabled(false);
-    eng::GameObject* save = eng::GameObject::Create("Save");
-    save->AddComponent<SaveLoadSystem>();
-    store = save->AddComponent<SLSController>();
+    test::GameCore core = test::SpawnGameCore();
+    game = core.game;
+    store = core.store;
     game->OnSkinChanged.Add([this] { ++changes; });
   }
 
