@@ -4,11 +4,16 @@
 // 720x1280 (Mesa's software rasteriser where there is no GPU). glFinish is
 // inside the timed loop, so the drawing itself counts, not just handing it
 // over. The goal is under 8 ms a frame (the median of the repetitions).
+// cpu_all_threads_ms adds up the work of every thread (the rasteriser's
+// workers too): it moves less than the wall time when the machine is busy.
 //
 // RUNNER_SHOT_DIR=dir leaves the drawn frame there as level_bench.png.
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -24,6 +29,14 @@
 #include "services/PublisherKit.h"
 
 namespace {
+
+/// CPU seconds used by every thread of the process so far (the rasteriser's too).
+double ProcessCpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  auto s = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
+  return s(u.ru_utime) + s(u.ru_stime);
+}
 
 bool LevelLoaded(const eng::Engine& engine) {
   for (const std::string& line : engine.trace.lines())
@@ -73,10 +86,15 @@ void BM_RenderLevel1(benchmark::State& state) {
     eng::Renderer renderer;
     renderer.Render(engine);  // builds the meshes and the font texture
     glFinish();
+    const double cpu0 = ProcessCpuSeconds();
     for (auto _ : state) {
       renderer.Render(engine);
       glFinish();
     }
+    // The work of all threads a frame: steadier than the wall time on a busy machine.
+    state.counters["cpu_all_threads_ms"] =
+        (ProcessCpuSeconds() - cpu0) * 1e3 /
+        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["renderers"] = renderer.stats().renderers;
     state.counters["drawn"] = renderer.stats().drawn;
     state.counters["draw_calls"] = renderer.stats().drawCalls;

@@ -328,7 +328,17 @@ int Renderer::MeshFor(MeshRenderer& r) {
       glVertexAttribDivisor(loc, 1);
     }
     glBindVertexArray(0);
-    for (auto& s : data.subMeshes) g.subMeshes.emplace_back(s.firstIndex, s.indexCount);
+    for (auto& s : data.subMeshes) {
+      g.subMeshes.emplace_back(s.firstIndex, s.indexCount);
+      glm::vec3 lo(1e30f), hi(-1e30f);
+      for (std::uint32_t i = s.firstIndex; i < s.firstIndex + s.indexCount; ++i) {
+        const glm::vec3& p = data.vertices[data.indices[i]].position;
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+      }
+      g.subMeshCentres.push_back(s.indexCount ? (lo + hi) * 0.5f
+                                              : (data.boundsMin + data.boundsMax) * 0.5f);
+    }
     g.boundsMin = data.boundsMin;
     g.boundsMax = data.boundsMax;
     meshes_.push_back(std::move(g));
@@ -398,6 +408,7 @@ void Renderer::Render(Engine& engine) {
     glm::mat4 view = cam->worldToCameraMatrix();
     glm::mat4 viewProj = cam->ProjectionMatrix(aspect) * view;
     Planes frustum = FrustumPlanes(viewProj);
+    const Planes shadowBox = FrustumPlanes(lightViewProj_);
     glm::vec3 camPos = cam->transform().position();
     glm::vec3 camFwd = cam->transform().forward();
     draws_.clear();
@@ -409,16 +420,23 @@ void Renderer::Render(Engine& engine) {
       const auto& mats = it.renderer->sharedMaterials;
       int nSub = static_cast<int>(it.mesh->subMeshes.size());
       int slots = std::max(nSub, static_cast<int>(mats.size()));
-      float dist = glm::dot((it.boundsMin + it.boundsMax) * 0.5f - camPos, camFwd);
+      // Receivers out of the shadow map's reach skip its lookups.
+      const bool inShadow = shadowsOn_ && it.renderer->receiveShadows &&
+                            BoxInside(shadowBox, it.boundsMin, it.boundsMax);
       for (int s = 0; s < slots; ++s) {
+        // Each part by its own middle, so that a slab laid on a box (the top
+        // of a platform) goes first and hides the face under it.
+        const int sub = std::min(s, nSub - 1);
+        const glm::vec3 centre(
+            it.model * glm::vec4(it.mesh->subMeshCentres[static_cast<std::size_t>(sub)], 1.0f));
+        const float dist = glm::dot(centre - camPos, camFwd);
         const Material* m = s < static_cast<int>(mats.size()) && mats[static_cast<std::size_t>(s)]
                                 ? mats[static_cast<std::size_t>(s)].get()
                                 : &fallback;
         if (m->shader == Material::Shader::Sky) continue;
         bool lit = m->shader == Material::Shader::Lit;
-        draws_.push_back({&it, m, std::min(s, nSub - 1), dist,
-                          m->texture.empty() ? nullptr : atlas_.Find(m->texture), lit,
-                          lit && shadowsOn_ && it.renderer->receiveShadows, m->doubleSided,
+        draws_.push_back({&it, m, sub, dist, m->texture.empty() ? nullptr : atlas_.Find(m->texture),
+                          lit, lit && inShadow, m->doubleSided,
                           glm::determinant(glm::mat3(it.model)) < 0});
       }
     }
@@ -889,14 +907,14 @@ void Renderer::DrawText(Text& text, float scale) {
                          {{lo.x, hi.y, 0.0f}, {q.uvMin.x, q.uvMin.y}, col}};
     batch_->Quad(fontTexture_, SpriteBlend::Alpha, v);
   };
-  // Light letters get a soft dark rim first (eight offset copies), so that
-  // white captions read over a bright track and sky as well as over dark UI.
-  static constexpr glm::vec2 kRim[8] = {{1, 0},  {0.7f, 0.7f},   {0, 1},  {-0.7f, 0.7f},
-                                        {-1, 0}, {-0.7f, -0.7f}, {0, -1}, {0.7f, -0.7f}};
-  const float rim = std::max(1.0f, text.fontSize * 0.045f * scale);
+  // Light letters get a soft dark rim first (four copies, offset
+  // diagonally and a little down), so that white captions read over a bright
+  // track and sky as well as over dark panels.
+  static constexpr glm::vec2 kRim[4] = {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
+  const float rim = std::max(1.0f, text.fontSize * 0.04f * scale);
   for (const Text::DrawQuad& q : quads) {
     const float light = glm::dot(glm::vec3(q.color), glm::vec3(0.299f, 0.587f, 0.114f));
-    const float a = q.color.w * 0.45f * glm::smoothstep(0.55f, 0.8f, light);
+    const float a = q.color.w * 0.6f * glm::smoothstep(0.55f, 0.8f, light);
     if (a <= 0.0f) continue;
     for (const glm::vec2& d : kRim) glyph(q, d * rim - glm::vec2(0.0f, rim * 0.5f), {0, 0, 0, a});
   }

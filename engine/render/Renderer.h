@@ -105,6 +105,7 @@ class Renderer {
   struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> subMeshes;  // first index, count
+    std::vector<glm::vec3> subMeshCentres;  // the middle of each sub-mesh's bounds
     glm::vec3 boundsMin{0.0f}, boundsMax{0.0f};
   };
   struct Item {
