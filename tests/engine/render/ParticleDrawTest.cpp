@@ -24,11 +24,7 @@ glm::vec3 Px(const RgbaImage& img, glm::vec3 screen) {
 }
 
 RgbaImage Draw(test::TestWorld& w, const std::string& keep) {
-  auto& r = *test::SharedGpu().renderer;
-  r.Render(w.engine());
-  RgbaImage img = r.ReadPixels();
-  test::MaybeKeepFrame(img, keep);
-  return img;
+  return test::DrawFrame(w.engine(), keep);
 }
 
 float Brightest(const RgbaImage& img) {

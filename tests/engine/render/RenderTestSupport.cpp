@@ -30,6 +30,19 @@ void MaybeKeepFrame(const eng::RgbaImage& frame, const std::string& name) {
     eng::SavePng(std::string(dir) + "/" + name + ".png", frame);
 }
 
+eng::RgbaImage DrawFrame(eng::Engine& engine, const std::string& keep) {
+  eng::Renderer& r = *SharedGpu().renderer;
+  r.Render(engine);
+  eng::RgbaImage img = r.ReadPixels();
+  MaybeKeepFrame(img, keep);
+  return img;
+}
+
+glm::vec3 PixelFromBottom(const eng::RgbaImage& img, int x, int yFromBottom) {
+  glm::u8vec4 p = img.At(x, img.height - 1 - yFromBottom);
+  return glm::vec3(p.x, p.y, p.z) / 255.0f;
+}
+
 }  // namespace test
 
 // Mesa's software driver and the EGL loader keep a few allocations for the

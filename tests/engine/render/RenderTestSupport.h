@@ -24,6 +24,13 @@ Gpu& SharedGpu();
 /// When RUNNER_SHOT_DIR is set, drawing tests leave their frames there as PNGs.
 void MaybeKeepFrame(const eng::RgbaImage& frame, const std::string& name);
 
+/// Draws the engine's frame with the shared renderer and reads it back
+/// (kept as `keep`.png when RUNNER_SHOT_DIR is set).
+eng::RgbaImage DrawFrame(eng::Engine& engine, const std::string& keep);
+
+/// The colour (0..1) of a pixel counted from the bottom left, as the screen counts.
+glm::vec3 PixelFromBottom(const eng::RgbaImage& img, int x, int yFromBottom);
+
 }  // namespace test
 
 #define REQUIRE_GPU()                                                          \

@@ -22,16 +22,11 @@ using eng::RgbaImage;
 using nlohmann::json;
 
 glm::vec3 Px(const RgbaImage& img, int x, int yFromBottom) {
-  glm::u8vec4 p = img.At(x, img.height - 1 - yFromBottom);
-  return glm::vec3(p.x, p.y, p.z) / 255.0f;
+  return test::PixelFromBottom(img, x, yFromBottom);
 }
 
 RgbaImage Draw(test::TestWorld& w, const std::string& keep) {
-  auto& r = *test::SharedGpu().renderer;
-  r.Render(w.engine());
-  RgbaImage img = r.ReadPixels();
-  test::MaybeKeepFrame(img, keep);
-  return img;
+  return test::DrawFrame(w.engine(), keep);
 }
 
 json Rect(glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pivot, glm::vec2 pos,
