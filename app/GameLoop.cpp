@@ -105,7 +105,10 @@ int RunWindowed(eng::Engine& engine, const LoopOptions& o) {
         default:
           break;
       }
-      if (!window->HandleEvent(e)) eng::FeedSdlEvent(e, engine.input, window->sdl());
+      // The window takes F11 and its own size changes; input sees every event
+      // too, so a resize also reaches the screen size the renderer draws at.
+      window->HandleEvent(e);
+      eng::FeedSdlEvent(e, engine.input, window->sdl());
     }
     if (engine.quitRequested()) break;
     if (paused) {
