@@ -10,6 +10,7 @@
 // RUNNER_SHOT_DIR=dir leaves the drawn frame there as level_bench.png.
 
 #include <benchmark/benchmark.h>
+#include "bench/support/RenderCounters.h"
 
 #include <sys/resource.h>
 
@@ -95,11 +96,7 @@ void BM_RenderLevel1(benchmark::State& state) {
     state.counters["cpu_all_threads_ms"] =
         (ProcessCpuSeconds() - cpu0) * 1e3 /
         static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
-    state.counters["renderers"] = renderer.stats().renderers;
-    state.counters["drawn"] = renderer.stats().drawn;
-    state.counters["draw_calls"] = renderer.stats().drawCalls;
-    state.counters["shadow_casters"] = renderer.stats().shadowCasters;
-    state.counters["triangles"] = renderer.stats().triangles;
+    ReportRenderStats(state, renderer);
     if (const char* shots = std::getenv("RUNNER_SHOT_DIR"))
       renderer.SaveScreenshot(std::string(shots) + "/level_bench.png");
     engine.ApplicationQuit();

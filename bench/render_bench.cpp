@@ -5,6 +5,7 @@
 // RUNNER_SHOT_DIR=dir leaves the drawn frame there as render_bench.png.
 
 #include <benchmark/benchmark.h>
+#include "bench/support/RenderCounters.h"
 
 #include <algorithm>
 #include <chrono>
@@ -197,11 +198,7 @@ void BM_RenderLevelFrame(benchmark::State& state) {
     std::sort(submit.begin(), submit.end());
     state.counters["submit_ms"] = submit.empty() ? 0.0 : submit[submit.size() / 2];
     state.counters["median_ms"] = ms.empty() ? 0.0 : ms[ms.size() / 2];
-    state.counters["renderers"] = renderer.stats().renderers;
-    state.counters["drawn"] = renderer.stats().drawn;
-    state.counters["draw_calls"] = renderer.stats().drawCalls;
-    state.counters["shadow_casters"] = renderer.stats().shadowCasters;
-    state.counters["triangles"] = renderer.stats().triangles;
+    ReportRenderStats(state, renderer);
     if (const char* shots = std::getenv("RUNNER_SHOT_DIR"))
       renderer.SaveScreenshot(std::string(shots) + "/render_bench.png");
   }

@@ -217,6 +217,18 @@ glm::vec3 Rgb(const glm::vec4& c) {
   return glm::vec3(c);
 }
 
+// Back faces are culled unless the surface is seen from both sides; a mirrored
+// object (negative scale) winds the other way round.
+void SetFaceCulling(bool twoSided, bool mirrored) {
+  if (twoSided) {
+    glDisable(GL_CULL_FACE);
+    return;
+  }
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(mirrored ? GL_CCW : GL_CW);
+}
+
 }  // namespace
 
 // ---- World sprites -----------------------------------------------------------
@@ -625,13 +637,7 @@ void Renderer::ShadowPass(const std::vector<Item>& items, const Camera& cam, flo
   std::size_t first = 0;
   for (auto& run : runs) {
     const Caster& c = run[0];
-    if (c.twoSided) {
-      glDisable(GL_CULL_FACE);
-    } else {
-      glEnable(GL_CULL_FACE);
-      glCullFace(GL_BACK);
-      glFrontFace(c.mirrored ? GL_CCW : GL_CW);
-    }
+    SetFaceCulling(c.twoSided, c.mirrored);
     const GpuMesh& mesh = *c.item->mesh;
     BindInstances(mesh, instanceBuffers_[0], first);
     GLsizei count = 0;
@@ -719,13 +725,7 @@ void Renderer::DrawRuns(const std::vector<std::vector<const Draw*>>& runs, bool 
       else
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     }
-    if (d.doubleSided) {
-      glDisable(GL_CULL_FACE);
-    } else {
-      glEnable(GL_CULL_FACE);
-      glCullFace(GL_BACK);
-      glFrontFace(d.mirrored ? GL_CCW : GL_CW);
-    }
+    SetFaceCulling(d.doubleSided, d.mirrored);
     const GpuMesh& mesh = *d.item->mesh;
     BindInstances(mesh, instanceBuffers_[1], first);
     auto [firstIndex, count] = mesh.subMeshes[static_cast<std::size_t>(d.subMesh)];
