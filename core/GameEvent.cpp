@@ -5,6 +5,10 @@
 
 namespace game_event_detail {
 
+bool Tracing() {
+  return eng::Current().trace.Enabled();
+}
+
 void TraceRaise(const char* name) {
   eng::Current().trace.Write("event", {{"name", name}});
 }

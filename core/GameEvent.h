@@ -15,6 +15,8 @@
 #include "engine/Event.h"
 
 namespace game_event_detail {
+/// Whether the run keeps a trace (payloads are only built then).
+bool Tracing();
 void TraceRaise(const char* name);
 void TraceRaise(const char* name, nlohmann::json payload);
 
@@ -53,10 +55,12 @@ class GameCallback {
   const char* name() const { return name_; }
 
   void Raise(Args... args) {
-    if constexpr (sizeof...(Args) == 0)
-      game_event_detail::TraceRaise(name_);
-    else
-      game_event_detail::TraceRaise(name_, game_event_detail::Payload(args...));
+    if (game_event_detail::Tracing()) {
+      if constexpr (sizeof...(Args) == 0)
+        game_event_detail::TraceRaise(name_);
+      else
+        game_event_detail::TraceRaise(name_, game_event_detail::Payload(args...));
+    }
     event_.Raise(args...);
   }
 
