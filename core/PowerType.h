@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/Registry.h"
+
 enum class PowerType : std::int32_t {
   Fire = 0,
   Water = 1,
@@ -22,3 +24,13 @@ constexpr int kPowerTypeCount = 10;
 
 /// "Fire", "Water", ...; "" for a value outside the ten.
 const char* PowerTypeName(PowerType type);
+
+/// Scene files may name an element ("Water") or give its number (1).
+template <>
+struct eng::EnumNames<PowerType> {
+  static constexpr std::pair<const char*, PowerType> table[] = {
+      {"Fire", PowerType::Fire},  {"Water", PowerType::Water}, {"Rock", PowerType::Rock},
+      {"Wind", PowerType::Wind},  {"Cloud", PowerType::Cloud}, {"Lightning", PowerType::Lightning},
+      {"Note", PowerType::Note},  {"Bug", PowerType::Bug},     {"Snake", PowerType::Snake},
+      {"Heart", PowerType::Heart}};
+};

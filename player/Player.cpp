@@ -39,20 +39,7 @@ void Codec<PowerProgress>::Read(const json& v, PowerProgress& out, LoadContext& 
   for (auto& [k, _] : v.items())
     if (k != "Power" && k != "ProgressBarFill")
       ctx.Fail(path + "/" + k, "unknown key \"" + k + "\"");
-  if (v.contains("Power")) {
-    const json& p = v["Power"];
-    if (p.is_string()) {
-      bool found = false;
-      for (int i = 0; i < kPowerTypeCount && !found; ++i)
-        if (p.get<std::string>() == PowerTypeName(static_cast<PowerType>(i))) {
-          out.Power = static_cast<PowerType>(i);
-          found = true;
-        }
-      if (!found) ctx.Fail(path + "/Power", "unknown element \"" + p.get<std::string>() + "\"");
-    } else {
-      Codec<PowerType>::Read(p, out.Power, ctx, path + "/Power");
-    }
-  }
+  if (v.contains("Power")) Codec<PowerType>::Read(v["Power"], out.Power, ctx, path + "/Power");
   if (v.contains("ProgressBarFill"))
     Codec<Ref<Image>>::Read(v["ProgressBarFill"], out.ProgressBarFill, ctx,
                             path + "/ProgressBarFill");

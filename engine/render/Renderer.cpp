@@ -887,11 +887,20 @@ void Renderer::DrawImage(Image& image, const UiSpace& space, float scale) {
   }
   uiQuads_.clear();
   ImageQuads(image, rect, sprite, uiQuads_);
+  // The image's own turn about z spins its picture about its pivot.
+  const glm::vec3 turned = image.transform().localRotation() * glm::vec3(1.0f, 0.0f, 0.0f);
+  const glm::vec2 spin = glm::normalize(glm::vec2(turned.x, turned.y) + glm::vec2(1e-9f, 0.0f));
+  const RectTransform* rt = image.GetComponent<RectTransform>();
+  const glm::vec2 pivot = space.local.min + space.local.size() * (rt ? rt->pivot : glm::vec2(0.5f));
+  auto place = [&](glm::vec2 p) {
+    const glm::vec2 d = p - pivot;
+    return pivot + glm::vec2(d.x * spin.x - d.y * spin.y, d.x * spin.y + d.y * spin.x);
+  };
   const glm::u8vec4 col = SpriteBatch::Pack(color);
   for (const UiQuad& q : uiQuads_) {
     SpriteVertex v[4];
     for (int i = 0; i < 4; ++i)
-      v[i] = {glm::vec3(space.ToCanvas(q.pos[i]) * scale, 0.0f), q.uv[i], col};
+      v[i] = {glm::vec3(space.ToCanvas(place(q.pos[i])) * scale, 0.0f), q.uv[i], col};
     batch_->Quad(atlasTexture_, SpriteBlend::Alpha, v);
   }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Engine.h"
+#include "engine/render/Camera.h"
 
 namespace eng {
 
@@ -30,7 +31,20 @@ float Canvas::scaleFactor() const {
   return ScaleFor(CurrentScreen());
 }
 Rect Canvas::rect() const {
-  return RectFor(CurrentScreen());
+  if (!worldSpace) return RectFor(CurrentScreen());
+  const Camera* camera = Camera::main();
+  glm::vec2 centre{-1e6f};  // far off the screen when unseen
+  if (camera) {
+    const glm::vec3 p = camera->WorldToScreenPoint(transform().position());
+    if (p.z > 0.0f) centre = glm::vec2(p) / scaleFactor();
+  }
+  return Rect{centre - size * 0.5f, centre + size * 0.5f};
+}
+
+bool Canvas::onScreen() const {
+  if (!worldSpace) return true;
+  const Camera* camera = Camera::main();
+  return camera && camera->WorldToScreenPoint(transform().position()).z > 0.0f;
 }
 
 Rect Canvas::ToScreen(const Rect& r) const {

@@ -12,6 +12,12 @@
 // canvases with the same order go in creation order. The canvas object's own
 // RectTransform, if any, is ignored: the canvas rectangle is the screen's. A
 // canvas inside another canvas's tree starts a tree of its own.
+//
+// A world-space canvas is a small panel that floats over a point of the world,
+// such as the bars over the runner's head: its rectangle is `size` reference
+// pixels, centred where the main camera sees the canvas object's position, at
+// the same scale as the screen's canvases. While that point is behind the
+// camera (or there is no camera) the panel is neither drawn nor hit.
 
 #include <glm/glm.hpp>
 
@@ -27,6 +33,11 @@ class Canvas : public Component {
   bool Ticks() const override { return false; }
 
   int sortingOrder = 0;
+  bool worldSpace = false;
+  glm::vec2 size{200.0f, 100.0f};  ///< world-space panels: reference pixels
+
+  /// False for a world-space panel whose point the main camera cannot see.
+  bool onScreen() const;
 
   /// Screen pixels per reference pixel for a screen of `screen` pixels.
   static float ScaleFor(glm::ivec2 screen);

@@ -41,7 +41,7 @@ GameObject* ObjectOf(Graphic* g) {
 std::vector<Graphic*> UiGraphicsInDrawOrder() {
   std::vector<Canvas*> canvases;
   for (Canvas* c : Engine::Current().FindObjectsOfType<Canvas>())
-    if (c->enabled()) canvases.push_back(c);
+    if (c->enabled() && c->onScreen()) canvases.push_back(c);
   std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
     return a->sortingOrder < b->sortingOrder;
   });

@@ -16,8 +16,9 @@
 // tree without a RectTransform pass their parent's rectangle on unchanged.
 // The Transform's local scale (x, y) scales an element and everything below it
 // about its pivot (for press punches and pulsing hints); rotation plays no part
-// in layout or hit testing. Rectangles are axis aligned, y up, origin at the
-// canvas's bottom left.
+// in layout or hit testing, but an image's own turn about z turns its picture
+// about its pivot (for spinning icons). Rectangles are axis aligned, y up,
+// origin at the canvas's bottom left.
 
 #include <glm/glm.hpp>
 

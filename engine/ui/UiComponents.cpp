@@ -36,7 +36,8 @@ struct EnumNames<Selectable::Transition> {
       {"None", Selectable::Transition::None}, {"ColorTint", Selectable::Transition::ColorTint}};
 };
 
-ENG_COMPONENT(Canvas, f("sortingOrder", &Canvas::sortingOrder););
+ENG_COMPONENT(Canvas, f("sortingOrder", &Canvas::sortingOrder);
+              f("worldSpace", &Canvas::worldSpace); f("size", &Canvas::size););
 ENG_COMPONENT(RectTransform, f("anchorMin", &RectTransform::anchorMin);
               f("anchorMax", &RectTransform::anchorMax); f("pivot", &RectTransform::pivot);
               f("anchoredPosition", &RectTransform::anchoredPosition);

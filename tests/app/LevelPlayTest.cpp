@@ -1,16 +1,71 @@
-// A scripted finger plays level 1 through the real input path.
+// Recorded finger scripts play level 1 through the real input path.
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "engine/Input.h"
 #include "tests/support/GameRun.h"
 
 namespace {
 
+/// One of the recorded finger scripts next to this test.
+std::vector<eng::ScriptedPointer> Script(const std::string& name) {
+  return eng::ReadInputScript(std::string(RUNNER_SOURCE_DIR) + "/tests/app/scripts/" + name);
+}
+
+/// The game's events as "Name(payload)", in order, without the per-frame ones.
+std::vector<std::string> Timeline(const test::GameRun& run) {
+  std::vector<std::string> out;
+  for (auto& e : run.Trace("event")) {
+    const std::string name = e["name"];
+    if (name == "OnProgress" || name == "OnStyleChoose") continue;
+    out.push_back(name + (e.contains("payload") ? "(" + e["payload"].dump() + ")" : ""));
+  }
+  return out;
+}
+
+int FrameOf(const std::vector<nlohmann::json>& lines, const std::string& name) {
+  for (auto& l : lines)
+    if (l["name"] == name) return l["frame"];
+  return -1;
+}
+
+TEST(LevelPlay, ChainingWaterIntoItsPortalRagesThroughAHazardToTheFinishGate) {
+  test::GameRun run;
+  // Three Water orbs down the middle fill the rage meter to 0.6; a drag to the
+  // right takes the Water portal (+0.5), which starts the rage. Back to the
+  // middle for the hazards, which the raging runner smashes.
+  run.engine().input.SetScript(Script("level1-rage.txt"));
+  run.Frames(760);
+
+  const std::vector<std::string> timeline = Timeline(run);
+  const auto run0 = std::find(timeline.begin(), timeline.end(), "StartRun");
+  ASSERT_GE(std::distance(run0, timeline.end()), 5);
+  const std::vector<std::string> start(run0, run0 + 5);
+  EXPECT_EQ(start, (std::vector<std::string>{
+                       "StartRun", "OnPowerupPickup(\"Water\")", "OnPowerupPickup(\"Water\")",
+                       "OnPowerupPickup(\"Water\")", "OnPortalPickup(\"Water\")"}));
+  EXPECT_EQ(std::count(timeline.begin(), timeline.end(), "OnStartFight"), 1);
+  EXPECT_EQ(std::count_if(timeline.begin(), timeline.end(),
+                          [](const std::string& e) { return e.rfind("OnLevelEnd", 0) == 0; }),
+            0);
+
+  const auto moments = run.Trace("moment");
+  const int rage = FrameOf(moments, "RageStart"), smashed = FrameOf(moments, "HazardSmashed");
+  const int fight = FrameOf(run.Trace("event"), "OnStartFight");
+  EXPECT_EQ(rage, FrameOf(run.Trace("event"), "OnPortalPickup"));  // the portal starts it
+  EXPECT_GT(smashed, rage);
+  EXPECT_GT(fight, smashed);
+  EXPECT_EQ(FrameOf(moments, "RageEnd"), rage + 300);  // five seconds
+  EXPECT_EQ(FrameOf(moments, "Death"), -1);
+}
+
 TEST(LevelPlay, RunningStraightCollectsTheRunAndDiesAtTheBlade) {
   test::GameRun run;
-  // A tap on the start button, then no steering at all.
-  run.engine().input.SetScript(eng::ParseInputScript("20 down 360 700\n22 up 360 700\n", "tap"));
+  run.engine().input.SetScript(Script("level1-straight.txt"));
   run.Frames(1100);
 
   std::vector<std::string> events;

@@ -113,6 +113,25 @@ TEST_F(RunnerExe, TheSameInputGivesTheSameTraceByteForByte) {
   EXPECT_NE(a.out.find(R"("name":"OnLevelStartLoading","payload":3)"), std::string::npos);
 }
 
+TEST_F(RunnerExe, ARecordedScriptRagesThroughLevelOneToTheFight) {
+  Result r = Run("--headless --frames 700 --level 1 --input " RUNNER_SOURCE_DIR
+                 "/tests/app/scripts/level1-rage.txt --trace - --save-dir " +
+                 save());
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> order;
+  std::istringstream lines(r.out);
+  for (std::string line; std::getline(lines, line);) {
+    auto j = nlohmann::json::parse(line);
+    const std::string name = j.value("name", "");
+    if (j["kind"] == "moment" || name == "OnPortalPickup" || name == "OnStartFight" ||
+        name == "OnLevelEnd")
+      order.push_back(name);
+  }
+  // The second portal is taken in the rage; the rage outlasts the gate.
+  EXPECT_EQ(order, (std::vector<std::string>{"OnPortalPickup", "RageStart", "OnPortalPickup",
+                                             "HazardSmashed", "OnStartFight", "RageEnd"}));
+}
+
 TEST_F(RunnerExe, ABadInputScriptNamesTheLine) {
   std::ofstream(dir_ + "/input.txt") << "10 down 1 2\n20 wiggle 3 4\n";
   Result r = Run("--headless --frames 5 --input " + dir_ + "/input.txt --save-dir " + save());

@@ -194,6 +194,21 @@ TEST(UiDrawTest, FilledImagesShowTheirShareFromTheirOrigin) {
   }
 }
 
+TEST(UiDrawTest, AnImageTurnedAboutZSpinsItsPictureAboutItsPivot) {
+  REQUIRE_GPU();
+  // A 400 x 60 bar centred on the screen, turned a quarter (and a full turn
+  // more, as a spinning icon is): it stands upright, 60 x 400.
+  json bar = Obj("Bar", {Rect({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 60}),
+                         ImageOf("#ff0000")});
+  bar["rotation"] = {0, 0, 450};
+  test::TestWorld w({CanvasScene(json::array({bar}))});
+  w.Boot();
+  RgbaImage img = Draw(w, "ui-spin");
+  const Coverage cov = RedCoverage(img, {330, 440}, {390, 840});
+  EXPECT_GT(cov.inside, 60 * 400 * 98 / 100);
+  EXPECT_EQ(cov.outside, 0);
+}
+
 TEST(UiDrawTest, GroupOpacityAndTintBlendOverWhatIsBehind) {
   REQUIRE_GPU();
   // A blue back, a red front image in a group; groups above multiply.

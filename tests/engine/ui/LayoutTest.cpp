@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/Camera.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
 #include "tests/engine/ui/UiFixture.h"
 
 namespace {
@@ -185,6 +187,42 @@ TEST_F(UiTreeTest, GroupAlphasMultiplyDownTheTree) {
   EXPECT_FLOAT_EQ(image->drawColor().y, 0.5f);
   innerGroup->SetEnabled(false);  // a disabled group has no say
   EXPECT_FLOAT_EQ(image->drawColor().w, 0.4f);
+}
+
+TEST_F(UiTreeTest, AWorldSpacePanelFloatsWhereTheCameraSeesItsPoint) {
+  world.engine().input.SetScreenSize(450, 800);  // a reference pixel is 0.625 screen pixels
+  eng::GameObject* cam = eng::GameObject::Create("Camera");
+  cam->AddComponent<eng::Camera>();  // at the origin, looking along +z
+  eng::GameObject* canvas = uitest::MakeCanvas("Bars");
+  auto* panel = canvas->GetComponent<eng::Canvas>();
+  panel->worldSpace = true;
+  panel->size = {200, 100};
+  eng::Image* bar = uitest::MakeImage(canvas, "Bar", {0, 0}, {200, 100});
+  bar->raycastTarget = true;
+
+  struct Case {
+    const char* what;
+    glm::vec3 at;
+  } cases[] = {{"straight ahead", {0, 0, 10}}, {"up and to the right", {2, 3, 12}}};
+  for (const Case& c : cases) {
+    canvas->transform().SetPosition(c.at);
+    const glm::vec2 seen = glm::vec2(cam->GetComponent<eng::Camera>()->WorldToScreenPoint(c.at));
+    ExpectRect(bar->GetComponent<eng::RectTransform>()->screenRect(),
+               seen - glm::vec2(62.5f, 31.25f), seen + glm::vec2(62.5f, 31.25f), c.what);
+    EXPECT_EQ(eng::UiRaycast(seen), bar) << c.what;
+  }
+
+  // Behind the camera the panel is neither drawn nor hit, even where its
+  // point would land if it were mirrored onto the screen.
+  canvas->transform().SetPosition({0, 0, -10});
+  EXPECT_FALSE(panel->onScreen());
+  EXPECT_TRUE(eng::UiGraphicsInDrawOrder().empty());
+  EXPECT_EQ(eng::UiRaycast({225, 400}), nullptr);
+  // Without a camera there is nowhere to float.
+  canvas->transform().SetPosition({0, 0, 10});
+  EXPECT_TRUE(panel->onScreen());
+  cam->SetActive(false);
+  EXPECT_FALSE(panel->onScreen());
 }
 
 }  // namespace
