@@ -2,6 +2,7 @@
 
 #include "core/GameC.h"
 #include "engine/Registry.h"
+#include "engine/ui/Image.h"
 
 ENG_COMPONENT(TutorialController, f("tutorialItems", &TutorialController::tutorialItems);
               f("hideTutorial", &TutorialController::hideTutorial););
@@ -22,14 +23,20 @@ void TutorialController::OnDestroy() {
 
 void TutorialController::ShowStartTutorial(int /*levelNumber*/) {
   tutorialItems[0]->Play();
-  hideTutorial->interactable = true;
-  hideTutorial->SetEnabled(true);
+  SetStartButtonLive(true);
+}
+
+void TutorialController::SetStartButtonLive(bool live) {
+  hideTutorial->interactable = live;
+  hideTutorial->SetEnabled(live);
+  // The button's see-through image covers the middle of the screen: once the
+  // run is on it must not swallow the taps meant for the fight below it.
+  if (auto* surface = hideTutorial->GetComponent<eng::Image>()) surface->raycastTarget = live;
 }
 
 void TutorialController::HideStartTutorial() {
   if (!tutorialItems[0]->gameObject().activeInHierarchy()) return;
-  hideTutorial->interactable = false;
-  hideTutorial->SetEnabled(false);
+  SetStartButtonLive(false);
   tutorialItems[0]->Stop();
   GameC::Instance()->StartRun.Raise();
 }

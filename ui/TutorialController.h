@@ -26,4 +26,7 @@ class TutorialController : public eng::Component {
   void HideStartTutorial();
   void ShowTapTutorial();
   void HideTapTutorial();
+
+ private:
+  void SetStartButtonLive(bool live);
 };

@@ -10,6 +10,7 @@
 #include "core/GameC.h"
 #include "engine/Engine.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/support/GameRun.h"
 #include "tests/support/TestWorld.h"
@@ -106,6 +107,10 @@ TEST(TutorialTaps, TapsOnTheMiddleOfTheScreenStartTheRunOnce) {
     EXPECT_EQ(game.StartHintShows(), c.startRuns == 0);
     EXPECT_EQ(game.startButton().interactable, c.startRuns == 0);
     EXPECT_EQ(game.startButton().enabled(), c.startRuns == 0);
+    // Once the run is on, the start button no longer covers the middle of the
+    // screen: taps there reach what lies below it.
+    const eng::Graphic* hit = eng::UiRaycast({360, 640});
+    EXPECT_EQ(hit && &hit->gameObject() == &game.startButton().gameObject(), c.startRuns == 0);
   }
 }
 
