@@ -17,6 +17,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/MeshRenderer.h"
 #include "player/PlayerFxController.h"
+#include "tests/engine/render/RenderTestSupport.h"
 #include "tests/support/GameRun.h"
 #include "track/DragonKIll.h"
 
@@ -173,6 +174,27 @@ TEST_F(Dragons, AValueOutsideTheTenSummonsNothing) {
   run.Frames(150);
   EXPECT_TRUE(ActiveDragons().empty());
   EXPECT_EQ(kills, 0);
+}
+
+// Drawn offscreen, a summoned dragon fills a good part of the picture in its
+// element's colour (here the purple of Note, which nothing else in level 1 wears).
+TEST_F(Dragons, ASummonedDragonShowsInItsColour) {
+  REQUIRE_GPU();
+  run.engine().input.SetScreenSize(720, 1280);
+  auto purple = [&](const std::string& keep) {
+    const eng::RgbaImage img = test::DrawFrame(run.engine(), keep);
+    int n = 0;
+    for (int y = 0; y < img.height; y += 4)
+      for (int x = 0; x < img.width; x += 4) {
+        const glm::vec3 c = test::PixelFromBottom(img, x, y);
+        n += c.b > 0.55f && c.r > 0.4f && c.r > c.g + 0.2f && c.b > c.g + 0.3f;
+      }
+    return n;
+  };
+  EXPECT_LT(purple("dragon-before"), 20);
+  fx->SpawnDragon(PowerType::Note);
+  run.Frames(50);  // rising behind the runner, in front of the camera
+  EXPECT_GT(purple("dragon-rising"), 600);
 }
 
 }  // namespace
