@@ -252,6 +252,7 @@ struct PhysicsWorld::Impl {
   Impl() {
     world.setGravity(Bt(gravity));
     world.getPairCache()->setOverlapFilterCallback(&filter);
+    dispatcher.setNearCallback(&NearCallback);
   }
 
   ~Impl() {
@@ -748,24 +749,67 @@ struct PhysicsWorld::Impl {
 
   static bool Live(const Ref<Collider>& c) { return c && c->isActiveAndEnabled(); }
 
+  // What touches a trigger is decided afresh every step, from the shapes as they
+  // stand after it. Bullet's persistent contact points are no help here: a
+  // point whose normal runs along the relative motion never drifts sideways and
+  // only grows deeper, so it outlives the overlap it came from; and nothing is
+  // solved for triggers, so keeping those points buys nothing.
+  struct TriggerContacts : btCollisionWorld::ContactResultCallback {
+    std::vector<TriggerPair>* out = nullptr;
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
+                             const btCollisionObjectWrapper* w1, int, int i1) override {
+      if (cp.getDistance() > 0.0f) return 0;
+      const btCollisionObject* o0 = w0->getCollisionObject();
+      const btCollisionObject* o1 = w1->getCollisionObject();
+      Collider* c0 = ColliderAt(o0, i0);
+      Collider* c1 = ColliderAt(o1, i1);
+      if (!c0 || !c1) return 0;
+      bool t0 = o0->getUserIndex() == kTriggerObject, t1 = o1->getUserIndex() == kTriggerObject;
+      // The trigger goes first; of two triggers, the older one.
+      if (!t0 || (t1 && c1->GetInstanceID() < c0->GetInstanceID())) std::swap(c0, c1);
+      out->push_back({c0->GetInstanceID(), c1->GetInstanceID(), c0, c1});
+      return 0;
+    }
+  };
+
+  // The step's own contact pass leaves pairs with a trigger alone.
+  static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d,
+                           const btDispatcherInfo& info) {
+    auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (o0->getUserIndex() == kTriggerObject || o1->getUserIndex() == kTriggerObject) return;
+    btCollisionDispatcher::defaultNearCallback(pair, d, info);
+  }
+
   void ReportTriggers() {
     std::vector<TriggerPair> now;
-    for (int i = 0, n = dispatcher.getNumManifolds(); i < n; ++i) {
-      btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-      const btCollisionObject* o0 = m->getBody0();
-      const btCollisionObject* o1 = m->getBody1();
-      bool t0 = o0->getUserIndex() == kTriggerObject, t1 = o1->getUserIndex() == kTriggerObject;
-      if (!t0 && !t1) continue;
-      for (int k = 0; k < m->getNumContacts(); ++k) {
-        const btManifoldPoint& pt = m->getContactPoint(k);
-        if (pt.getDistance() > 0.0f) continue;
-        Collider* c0 = ColliderAt(o0, pt.m_index0);
-        Collider* c1 = ColliderAt(o1, pt.m_index1);
-        if (!c0 || !c1) continue;
-        // The trigger goes first; of two triggers, the older one.
-        if (!t0 || (t1 && c1->GetInstanceID() < c0->GetInstanceID())) std::swap(c0, c1);
-        now.push_back({c0->GetInstanceID(), c1->GetInstanceID(), c0, c1});
+    TriggerContacts cb;
+    cb.out = &now;
+    auto dynamic = [](const btCollisionObject* o) {
+      return o->getUserIndex() == kBodyObject && !InfoOf(o).body->kinematic;
+    };
+    // Pairs from the step's broadphase: nothing in them moved since, but
+    // dynamic bodies, which the step moved; those look for triggers below.
+    btBroadphasePairArray& pairs = world.getPairCache()->getOverlappingPairArray();
+    for (int i = 0, n = pairs.size(); i < n; ++i) {
+      auto* o0 = static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
+      auto* o1 = static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
+      if (o0->getUserIndex() != kTriggerObject && o1->getUserIndex() != kTriggerObject) continue;
+      if (dynamic(o0) || dynamic(o1)) continue;
+      world.contactPairTest(o0, o1, cb);
+    }
+    struct FromBody : TriggerContacts {
+      const btCollisionObject* self = nullptr;
+      bool needsCollision(btBroadphaseProxy* p) const override {
+        auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+        return o->getUserIndex() == kTriggerObject && Pairs(self, o);
       }
+    } fromBody;
+    fromBody.out = &now;
+    for (auto& b : bodies) {
+      if (!b->live || !b->inWorld || b->kinematic || b->empty()) continue;
+      fromBody.self = b->body.get();
+      world.contactTest(b->body.get(), fromBody);
     }
     std::sort(now.begin(), now.end());
     now.erase(std::unique(now.begin(), now.end()), now.end());

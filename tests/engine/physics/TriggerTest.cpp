@@ -1,3 +1,8 @@
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/quaternion.hpp>
+
 #include "tests/engine/physics/PhysicsTestUtil.h"
 
 namespace {
@@ -236,5 +241,111 @@ TEST_F(TriggerTest, CharacterMovedIntoATriggerEntersIt) {
   EXPECT_GT(runner->transform().position().z, 5.0f);  // the trigger did not stop it
   EXPECT_EQ(log->events, (Events{"enter runner", "exit runner"}));
 }
+
+// A runner capsule running along +z at 7 units per second meets a trigger that
+// game code moves by writing its transform every step (a tween, a mover on the
+// track), whichever way it goes. Every step the reports must agree with where
+// the two shapes stand: inside while they overlap, outside once they part.
+struct ChaseCase {
+  const char* name;
+  glm::vec3 start;
+  glm::vec3 velocity;  // of the trigger, units per second
+  bool sphere;         // the trigger's shape: a sphere of radius 0.7, else a 1.4 box
+  float yaw = 0.0f;    // the box turned about y, degrees
+  bool onKinematicBody = false;
+};
+void PrintTo(const ChaseCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class TriggerChase : public PhysicsTest, public ::testing::WithParamInterface<ChaseCase> {};
+
+// Gap between a vertical capsule (segment from `lo` to `hi`, radius `r`) and a
+// box of half size `h` turned by `yaw` about y at `c`; negative when they overlap.
+float CapsuleBoxGap(glm::vec3 lo, glm::vec3 hi, float r, glm::vec3 c, float yaw, glm::vec3 h) {
+  glm::quat inv = glm::inverse(glm::angleAxis(glm::radians(yaw), glm::vec3(0, 1, 0)));
+  glm::vec3 p = inv * (lo - c);  // the segment stays vertical in the box's frame
+  float height = hi.y - lo.y;
+  glm::vec2 out = glm::max(glm::abs(glm::vec2(p.x, p.z)) - glm::vec2(h.x, h.z), glm::vec2(0.0f));
+  float dy = std::max({0.0f, p.y - h.y, -h.y - (p.y + height)});
+  float outside = std::sqrt(glm::dot(out, out) + dy * dy);
+  if (outside > 0.0f) return outside - r;
+  // Inside the box's footprint and height: how deep, by the shallowest face.
+  glm::vec2 in = glm::vec2(h.x, h.z) - glm::abs(glm::vec2(p.x, p.z));
+  return -std::min({in.x, in.y, h.y - p.y, p.y + height + h.y}) - r;
+}
+
+float CapsuleSphereGap(glm::vec3 lo, glm::vec3 hi, float r, glm::vec3 c, float radius) {
+  float y = std::clamp(c.y, lo.y, hi.y);
+  return glm::distance(glm::vec3(lo.x, y, lo.z), c) - r - radius;
+}
+
+TEST_P(TriggerChase, ReportsFollowTheOverlapOfEveryStep) {
+  const ChaseCase& p = GetParam();
+  constexpr float kDt = 1.0f / 60.0f;
+  constexpr float kRunnerSpeed = 7.0f;
+  constexpr float kRadius = 0.4f;
+  const glm::vec3 half(0.7f);
+  eng::GameObject* thing = Make("thing", p.start);
+  thing->transform().SetEulerAngles({0, p.yaw, 0});
+  if (p.sphere)
+    Sphere(thing, half.x, true);
+  else
+    Box(thing, half * 2.0f, true);
+  if (p.onKinematicBody) Body(thing, true);
+  auto* log = thing->AddComponent<TriggerLog>();
+
+  eng::GameObject* runner = Make("runner", {0, 0, 0});
+  runner->tag = "Player";
+  auto* cc = runner->AddComponent<eng::CharacterController>();
+  cc->center = {0, 1, 0};
+  cc->radius = kRadius;
+  auto* runnerLog = runner->AddComponent<TriggerLog>();
+
+  bool overlapped = false;
+  for (int i = 0; i < 240; ++i) {
+    cc->Move({0, 0, kRunnerSpeed * kDt});
+    glm::vec3 at = p.start + p.velocity * (kDt * static_cast<float>(i + 1));
+    thing->transform().SetPosition(at);
+    physics().Step(kDt);
+
+    glm::vec3 centre = runner->transform().position() + cc->center;
+    glm::vec3 lo = centre - glm::vec3(0, 1 - kRadius, 0),
+              hi = centre + glm::vec3(0, 1 - kRadius, 0);
+    float gap = p.sphere ? CapsuleSphereGap(lo, hi, kRadius, at, half.x)
+                         : CapsuleBoxGap(lo, hi, kRadius, at, p.yaw, half);
+    bool inside = !log->events.empty() && log->events.back() == "enter runner";
+    // Bullet rounds box edges by its collision margin; near the surface either answer is fair.
+    if (std::abs(gap) < 0.05f) continue;
+    overlapped |= gap < 0;
+    ASSERT_EQ(inside, gap < 0) << "step " << i << ", gap " << gap;
+  }
+  EXPECT_TRUE(overlapped);
+  EXPECT_EQ(log->events, (Events{"enter runner", "exit runner"}));
+  EXPECT_EQ(runnerLog->events, (Events{"enter thing", "exit thing"}));
+}
+
+const ChaseCase kChases[] = {
+    {"Standing", {0, 1, 6}, {0, 0, 0}, false},
+    {"Sideways", {-3, 1, 7}, {3, 0, 0}, false},
+    {"AwayAlongZ", {0, 1, 4}, {0, 0, 2}, false},
+    {"SlowlyAwayAlongZ", {0, 1, 4}, {0, 0, 0.3f}, false},
+    {"FastAwayAlongZ", {0, 1, 2}, {0, 0, 5.5f}, false},
+    {"TowardsAlongZ", {0, 1, 16}, {0, 0, -2}, false},
+    {"AwayAndSideways", {-1, 1, 4}, {0.3f, 0, 2}, false},
+    {"AwayAndBobbing", {0, 0.6f, 4}, {0, 0.4f, 2}, false},
+    {"TurnedBoxStanding", {0.5f, 1, 6}, {0, 0, 0}, false, 45},
+    {"TurnedBoxAwayAlongZ", {0.5f, 1, 4}, {0, 0, 2}, false, 45},
+    {"TurnedBoxFastAway", {0.5f, 1, 2}, {0, 0, 5.5f}, false, 45},
+    {"SphereStanding", {0, 1, 6}, {0, 0, 0}, true},
+    {"SphereAwayAlongZ", {0, 1, 4}, {0, 0, 2}, true},
+    {"SphereFastAway", {0.6f, 1, 2}, {0, 0, 5.5f}, true},
+    {"SphereTowardsAlongZ", {0, 1, 16}, {0, 0, -2}, true},
+    {"OnBodyAwayAlongZ", {0, 1, 4}, {0, 0, 2}, false, 0, true},
+    {"OnBodyTurnedFastAway", {0.5f, 1, 2}, {0, 0, 5.5f}, false, 45, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Motions, TriggerChase, ::testing::ValuesIn(kChases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
