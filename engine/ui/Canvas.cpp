@@ -1,6 +1,7 @@
 #include "engine/ui/Canvas.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/Engine.h"
 #include "engine/render/Camera.h"
@@ -11,6 +12,16 @@ namespace {
 glm::ivec2 CurrentScreen() {
   if (!Engine::HasCurrent()) return glm::ivec2(720, 1280);
   return Engine::Current().input.screenSize();
+}
+
+/// Where the main camera sees a world point, in screen pixels; nothing when
+/// the point is behind it or there is no camera.
+std::optional<glm::vec2> SeenAt(const glm::vec3& world) {
+  const Camera* camera = Camera::main();
+  if (!camera) return std::nullopt;
+  const glm::vec3 p = camera->WorldToScreenPoint(world);
+  if (p.z <= 0.0f) return std::nullopt;
+  return glm::vec2(p);
 }
 }  // namespace
 
@@ -32,19 +43,13 @@ float Canvas::scaleFactor() const {
 }
 Rect Canvas::rect() const {
   if (!worldSpace) return RectFor(CurrentScreen());
-  const Camera* camera = Camera::main();
-  glm::vec2 centre{-1e6f};  // far off the screen when unseen
-  if (camera) {
-    const glm::vec3 p = camera->WorldToScreenPoint(transform().position());
-    if (p.z > 0.0f) centre = glm::vec2(p) / scaleFactor();
-  }
+  const std::optional<glm::vec2> seen = SeenAt(transform().position());
+  const glm::vec2 centre = seen ? *seen / scaleFactor() : glm::vec2(-1e6f);  // far off when unseen
   return Rect{centre - size * 0.5f, centre + size * 0.5f};
 }
 
 bool Canvas::onScreen() const {
-  if (!worldSpace) return true;
-  const Camera* camera = Camera::main();
-  return camera && camera->WorldToScreenPoint(transform().position()).z > 0.0f;
+  return !worldSpace || SeenAt(transform().position()).has_value();
 }
 
 Rect Canvas::ToScreen(const Rect& r) const {
