@@ -2,7 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <string>
+
+#include "engine/Input.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "player/Player.h"
+#include "player/PlayerFxController.h"
 #include "tests/engine/render/RenderTestSupport.h"
 #include "tests/support/GameRun.h"
 
@@ -45,6 +54,55 @@ TEST(LevelRender, LevelOneShowsSkyTrackAndRunner) {
   // The water beside the track, at the far left of the lower half.
   glm::vec4 water = At(img, 8, 1200);
   EXPECT_GT(water.b, water.r + 0.2f);
+}
+
+TEST(LevelRender, InTheRageTheAuraGlowsAndTheBarsFloatOverTheRunner) {
+  test::GameRun run;
+  test::Gpu& gpu = test::SharedGpu();
+  if (!gpu.renderer) GTEST_SKIP() << "no GL context: " << gpu.error;
+  eng::Renderer& renderer = *gpu.renderer;
+  run.engine().input.SetScreenSize(720, 1280);
+  run.engine().input.SetScript(
+      eng::ReadInputScript(std::string(RUNNER_SOURCE_DIR) + "/tests/app/scripts/level1-rage.txt"));
+  run.Frames(400);  // a second into the rage
+  Player* player = run.engine().FindObjectOfType<Player>();
+  ASSERT_NE(player, nullptr);
+  ASSERT_TRUE(player->IsRageMode());
+  renderer.Render(run.engine());
+  const eng::RgbaImage rage = renderer.ReadPixels();
+  test::MaybeKeepFrame(rage, "level1-rage");
+
+  // Where the runner's middle and the bars' panel are on the screen, from the top.
+  const eng::Camera* camera = eng::Camera::main();
+  const glm::vec3 body =
+      camera->WorldToScreenPoint(player->transform().position() + glm::vec3(0, 1, 0));
+  const glm::vec3 bars = camera->WorldToScreenPoint(player->progressBarTransform->position());
+  auto count = [](const eng::RgbaImage& img, glm::ivec2 centre, int half, auto&& is) {
+    int n = 0;
+    for (int y = std::max(0, centre.y - half); y < std::min(img.height, centre.y + half); ++y)
+      for (int x = std::max(0, centre.x - half); x < std::min(img.width, centre.x + half); ++x)
+        n += is(At(img, x, y));
+    return n;
+  };
+  const glm::ivec2 barsAt(static_cast<int>(bars.x), 1280 - static_cast<int>(bars.y));
+  const glm::ivec2 bodyAt(static_cast<int>(body.x), 1280 - static_cast<int>(body.y));
+
+  // The Water bar's blue fill and the rage badge's amber gear, over the head.
+  EXPECT_GT(
+      count(rage, barsAt, 120, [](glm::vec4 c) { return c.b > 0.9f && c.r < 0.35f && c.g > 0.5f; }),
+      500);
+  EXPECT_GT(count(rage, barsAt, 120,
+                  [](glm::vec4 c) { return c.r > 0.9f && c.g > 0.55f && c.b < 0.25f; }),
+            100);
+
+  // The aura: without it, the same frame is far less red around the body.
+  for (auto* ps :
+       player->fxController->rageMode->gameObject().GetComponentsInChildren<eng::ParticleSystem>())
+    ps->Clear();
+  renderer.Render(run.engine());
+  const eng::RgbaImage calm = renderer.ReadPixels();
+  auto glowing = [](glm::vec4 c) { return c.r > 0.85f && c.r - c.b > 0.45f; };
+  EXPECT_GT(count(rage, bodyAt, 110, glowing), count(calm, bodyAt, 110, glowing) + 1500);
 }
 
 }  // namespace
