@@ -16,14 +16,12 @@ std::vector<eng::ScriptedPointer> Script(const std::string& name) {
   return eng::ReadInputScript(std::string(RUNNER_SOURCE_DIR) + "/tests/app/scripts/" + name);
 }
 
-/// The game's events as "Name(payload)", in order, without the per-frame ones.
+/// The game's events as "Name(payload)", in order, without the colour changes.
 std::vector<std::string> Timeline(const test::GameRun& run) {
-  std::vector<std::string> out;
-  for (auto& e : run.Trace("event")) {
-    const std::string name = e["name"];
-    if (name == "OnProgress" || name == "OnStyleChoose") continue;
-    out.push_back(name + (e.contains("payload") ? "(" + e["payload"].dump() + ")" : ""));
-  }
+  std::vector<std::string> out = run.Events();
+  out.erase(std::remove_if(out.begin(), out.end(),
+                           [](const std::string& e) { return e.rfind("OnStyleChoose", 0) == 0; }),
+            out.end());
   return out;
 }
 
