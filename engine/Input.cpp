@@ -79,6 +79,7 @@ void Input::BeginFrame(std::int64_t frame) {
     queue_.push_back(PointerEvent{s.type, FromDesign(s.design), true});
   }
   down_ = up_ = false;
+  presses_.clear();
   for (const PointerEvent& e : queue_) {
     if (e.touch) {
       ApplyFinger(e);
@@ -91,6 +92,7 @@ void Input::BeginFrame(std::int64_t frame) {
       case PointerEvent::Type::Down:
         down_ = true;
         held_ = true;
+        presses_.push_back(e.position);
         break;
       case PointerEvent::Type::Up:
         if (held_) up_ = true;
@@ -112,6 +114,7 @@ void Input::ApplyFinger(const PointerEvent& e) {
         return;
       }
       fingers_.push_back(e.finger);
+      presses_.push_back(e.position);
       if (touching_) return;  // another finger is the primary pointer
       // The first finger becomes the primary pointer; if the mouse was held,
       // the finger takes the press over without a second "down".
