@@ -143,9 +143,11 @@ TEST_F(RunnerExe, ARecordedScriptRagesThroughLevelOneToTheFight) {
         name == "OnLevelEnd")
       order.push_back(name);
   }
-  // The second portal is taken in the rage; the rage outlasts the gate.
-  EXPECT_EQ(order, (std::vector<std::string>{"OnPortalPickup", "RageStart", "OnPortalPickup",
-                                             "HazardSmashed", "OnStartFight", "RageEnd"}));
+  // The second portal is taken in the rage; the rage outlasts the gate, and then
+  // the finale begins.
+  EXPECT_EQ(order,
+            (std::vector<std::string>{"OnPortalPickup", "RageStart", "OnPortalPickup",
+                                      "HazardSmashed", "OnStartFight", "RageEnd", "FinaleStart"}));
 }
 
 TEST_F(RunnerExe, ABadInputScriptNamesTheLine) {
