@@ -127,9 +127,11 @@ TEST_F(RunnerExe, ARecordedScriptRagesThroughLevelOneToTheFight) {
         name == "OnLevelEnd")
       order.push_back(name);
   }
-  // The second portal is taken in the rage; the rage outlasts the gate.
+  // The second portal is taken in the rage; the rage outlasts the gate, and the
+  // finale starts at the fight position.
   EXPECT_EQ(order, (std::vector<std::string>{"OnPortalPickup", "RageStart", "OnPortalPickup",
-                                             "HazardSmashed", "OnStartFight", "RageEnd"}));
+                                             "HazardSmashed", "OnStartFight", "RageEnd",
+                                             "FinaleStart"}));
 }
 
 TEST_F(RunnerExe, ABadInputScriptNamesTheLine) {
