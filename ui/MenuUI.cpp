@@ -1,0 +1,5 @@
+#include "ui/MenuUI.h"
+
+#include "engine/Registry.h"
+
+ENG_COMPONENT(MenuUI, );
