@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/CaseName.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -52,6 +53,9 @@ struct BadArgs {
   const char* args;
   const char* says;
 };
+void PrintTo(const BadArgs& c, std::ostream* os) {
+  *os << c.args;
+}
 
 class RunnerBadArgs : public RunnerExe, public ::testing::WithParamInterface<BadArgs> {};
 
@@ -71,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(Table, RunnerBadArgs,
                                            BadArgs{"--level 3x", "--level needs a level number"},
                                            BadArgs{"--ads sometimes", "unknown mode \"sometimes\""},
                                            BadArgs{"prefs get", "usage: runner prefs"},
-                                           BadArgs{"prefs frobnicate", "usage: runner prefs"}));
+                                           BadArgs{"prefs frobnicate", "usage: runner prefs"}),
+                         test::PrintedName());
 
 TEST_F(RunnerExe, HelpAndVersion) {
   Result help = Run("--help");
