@@ -149,10 +149,10 @@ TEST_F(RunnerExe, ARecordedScriptRagesThroughLevelOneToTheFight) {
       order.push_back(name);
   }
   // The second portal is taken in the rage; the rage outlasts the gate, and then
-  // the finale begins.
-  EXPECT_EQ(order,
-            (std::vector<std::string>{"OnPortalPickup", "RageStart", "OnPortalPickup",
-                                      "HazardSmashed", "OnStartFight", "RageEnd", "FinaleStart"}));
+  // the finale and the duel with the enemy waiting past the gate begin.
+  EXPECT_EQ(order, (std::vector<std::string>{"OnPortalPickup", "RageStart", "OnPortalPickup",
+                                             "HazardSmashed", "OnStartFight", "RageEnd",
+                                             "FinaleStart", "DuelStart"}));
 }
 
 TEST_F(RunnerExe, ABadInputScriptNamesTheLine) {
