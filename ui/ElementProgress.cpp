@@ -46,6 +46,16 @@ void ElementProgress::OnDestroy() {
     levels->OnLevelLoaded.Remove<&ElementProgress::HideOnLoaded>(this);
 }
 
+void ElementProgress::Init() {
+  BaseUIBehaviour::Init();
+  // The first win after a launch fills from where the meter stood, not from
+  // whatever the scene's picture shows.
+  SetElement();
+  if (elementProgressBar)
+    elementProgressBar->fillAmount =
+        eng::Current().prefs().GetFloat(GameC::ElementProgressKey, 0.0f);
+}
+
 void ElementProgress::SetBarFill() {
   showRewarded->gameObject().SetActive(false);
   SetElement();

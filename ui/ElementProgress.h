@@ -48,6 +48,10 @@ class ElementProgress : public BaseUIBehaviour {
   void SetElement();
   eng::Routine NewElementOpened();
 
+ protected:
+  /// Also sets the meter to the stored value and the element being filled.
+  void Init() override;
+
  private:
   void ShowOnWin() { Show(); }
   void HideOnLoaded() { Hide(); }

@@ -66,8 +66,9 @@ void WinUI::Show() {
   leaving_ = false;
   const bool elementOpens = ElementFull();
   x3Allowed_ = !elementOpens;
+  skipReleased_ = !elementOpens;
   SetButtonInteractible(getX3Button.get(), x3Allowed_);
-  SetButtonInteractible(skipButton.get(), !elementOpens);
+  SetButtonInteractible(skipButton.get(), skipReleased_);
   SetButtonInteractible(openNewElementButton.get(), true);
   PlayEffects();
 }
@@ -115,6 +116,7 @@ void WinUI::AdNotEarned() {
   leaving_ = false;
   SetButtonInteractible(getX3Button.get(), x3Allowed_);
   SetButtonInteractible(openNewElementButton.get(), true);
+  SetButtonInteractible(skipButton.get(), skipReleased_);
 }
 
 void WinUI::OnSkipButtonClicked() {
@@ -169,5 +171,6 @@ void WinUI::AfterElementOpened() {
 }
 
 void WinUI::Continue() {
+  skipReleased_ = true;
   if (!leaving_) SetButtonInteractible(skipButton.get(), true);
 }

@@ -13,8 +13,8 @@
 // while any true fraction still rounds up (level 3 × 1.1 pays 50).
 //
 // One showing acts on one leaving press: the first press of skip, x3 or
-// new-element locks all three. An advertisement that did not succeed gives x3
-// and new-element back; skip stays as it was. Skip is usable at every showing
+// new-element locks all three. An advertisement that did not succeed gives
+// all three back as they were before the press. Skip is usable at every showing
 // except a win that opens an element, where the element screen releases it
 // (Continue) once its offer has had its time.
 
@@ -73,6 +73,7 @@ class WinUI : public BaseEndScreenUI {
   bool ElementFull() const;
 
   bool leaving_ = false;
-  bool x3Allowed_ = true;  ///< this showing's win does not open an element
+  bool x3Allowed_ = true;     ///< this showing's win does not open an element
+  bool skipReleased_ = true;  ///< skip may be used in this showing (once not leaving)
   bool wired_ = false;
 };
