@@ -46,12 +46,13 @@ void Moment(const char* name, float runner, float boss) {
 }  // namespace
 
 void BossFight::Awake() {
-  player = GetComponent<Player>();
-  FindBoss();
-  if (player) playerAnimator = player->PlayerAnimator();
+  FindParts();
 }
 
-void BossFight::FindBoss() {
+// The runner and the enemy, once both exist (the enemy may be made after the runner).
+void BossFight::FindParts() {
+  if (!player) player = GetComponent<Player>();
+  if (player && !playerAnimator) playerAnimator = player->PlayerAnimator();
   if (boss) return;
   boss = Boss::FindActive();
   if (boss) bossAnimator = boss->GetComponent<eng::Animator>();
@@ -64,14 +65,14 @@ eng::Animator* BossFight::PlayerAnim() {
 }
 
 eng::Animator* BossFight::BossAnim() {
-  FindBoss();
+  FindParts();
   return bossAnimator.get();
 }
 
 void BossFight::Start() {
   rayOffset = {0.0f, 1.0f, 0.0f};
   currentEvades = 0.0f;
-  FindBoss();
+  FindParts();
   if (InputSystem* input = InputSystem::Instance())
     input->OnSwipe.Add<&BossFight::OnSwipeAction>(this);
   if (GameC* game = GameC::Instance()) {
@@ -110,7 +111,7 @@ void BossFight::Update() {
 void BossFight::OnFightStart() {
   if (started_) return;
   started_ = true;
-  FindBoss();
+  FindParts();
   Show(playerHPCont.get(), true);
   Show(bossHPCont.get(), true);
   Moment("BossFightStart", FillOf(playerHP), FillOf(bossHP));

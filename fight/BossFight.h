@@ -92,7 +92,7 @@ class BossFight : public eng::Component {
   void Stun();
   eng::Animator* PlayerAnim();
   eng::Animator* BossAnim();
-  void FindBoss();
+  void FindParts();
 
   bool started_ = false;
   bool subscribed_ = false;

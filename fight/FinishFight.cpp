@@ -36,12 +36,13 @@ void Moment(const char* name, float runner, float enemy) {
 }  // namespace
 
 void FinishFight::Awake() {
-  player = GetComponent<Player>();
-  FindBoss();
-  if (player) playerAnimator = player->PlayerAnimator();
+  FindParts();
 }
 
-void FinishFight::FindBoss() {
+// The runner and the enemy, once both exist (the enemy may be made after the runner).
+void FinishFight::FindParts() {
+  if (!player) player = GetComponent<Player>();
+  if (player && !playerAnimator) playerAnimator = player->PlayerAnimator();
   if (boss) return;
   boss = Boss::FindActive();
   if (boss) bossAnimator = boss->GetComponent<eng::Animator>();
@@ -54,14 +55,14 @@ eng::Animator* FinishFight::PlayerAnim() {
 }
 
 eng::Animator* FinishFight::BossAnim() {
-  FindBoss();
+  FindParts();
   return bossAnimator.get();
 }
 
 void FinishFight::Start() {
   Show(playerHPCont.get(), false);
   Show(bossHPCont.get(), false);
-  FindBoss();  // the enemy may have been made after the runner
+  FindParts();
   GameC* game = GameC::Instance();
   if (!game) return;
   game->OnPlayerAttack.Add<&FinishFight::Attack>(this);
@@ -86,7 +87,7 @@ void FinishFight::SkinReset() {
 void FinishFight::OnFightStart() {
   if (started_) return;
   started_ = true;
-  FindBoss();
+  FindParts();
   Show(playerHPCont.get(), true);
   Show(bossHPCont.get(), true);
   Moment("DuelStart", FillOf(playerHP), FillOf(bossHP));

@@ -59,7 +59,7 @@ class FinishFight : public eng::Component {
   eng::Routine FightCourutine(float timeToAttack);
   eng::Animator* PlayerAnim();
   eng::Animator* BossAnim();
-  void FindBoss();
+  void FindParts();
 
   bool started_ = false;
   bool subscribed_ = false;

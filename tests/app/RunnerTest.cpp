@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/CaseName.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -53,6 +54,9 @@ struct BadArgs {
   const char* args;
   const char* says;
 };
+void PrintTo(const BadArgs& c, std::ostream* os) {
+  *os << c.args;
+}
 
 class RunnerBadArgs : public RunnerExe, public ::testing::WithParamInterface<BadArgs> {};
 
@@ -88,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(Table, RunnerBadArgs,
                                            BadArgs{"--level 3x", "--level needs a level number"},
                                            BadArgs{"--ads sometimes", "unknown mode \"sometimes\""},
                                            BadArgs{"prefs get", "usage: runner prefs"},
-                                           BadArgs{"prefs frobnicate", "usage: runner prefs"}));
+                                           BadArgs{"prefs frobnicate", "usage: runner prefs"}),
+                         test::PrintedName());
 
 TEST_F(RunnerExe, HelpAndVersion) {
   Result help = Run("--help");
@@ -161,10 +166,10 @@ TEST_F(RunnerExe, ARecordedScriptRagesThroughLevelOneToTheFight) {
       order.push_back(name);
   }
   // The second portal is taken in the rage; the rage outlasts the gate, and then
-  // the finale begins.
-  EXPECT_EQ(order,
-            (std::vector<std::string>{"OnPortalPickup", "RageStart", "OnPortalPickup",
-                                      "HazardSmashed", "OnStartFight", "RageEnd", "FinaleStart"}));
+  // the finale and the duel with the enemy waiting past the gate begin.
+  EXPECT_EQ(order, (std::vector<std::string>{"OnPortalPickup", "RageStart", "OnPortalPickup",
+                                             "HazardSmashed", "OnStartFight", "RageEnd",
+                                             "FinaleStart", "DuelStart"}));
 }
 
 TEST_F(RunnerExe, ABadInputScriptNamesTheLine) {

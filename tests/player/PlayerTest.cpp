@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/player/RunnerRig.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -91,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The rage starts at exactly a full meter and empties it; the bar goes on filling.
         RuleCase{"Water 0.5 and rage 0.5, Water portal fills the rage to exactly 1",
                  PowerType::Water, 0.5f, 0.5f, Gain::Portal, PowerType::Water, PowerType::Water,
-                 0.75f, 0, true, 1, "", "NO TECHNIQUE"}));
+                 0.75f, 0, true, 1, "", "NO TECHNIQUE"}),
+    test::PrintedName());
 
 TEST(PowerBars, AFullBarSwitchesItsSwordOnAtEveryGainAndShowsTheTechnique) {
   test::RunnerRig rig;
