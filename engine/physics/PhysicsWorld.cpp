@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 #include <btBulletCollisionCommon.h>
@@ -886,6 +887,57 @@ struct PhysicsWorld::Impl {
     }
   };
 
+  // The convex parts of a collision object (itself, or the children of a
+  // compound) with their world transforms and child indices (-1: itself).
+  template <class F>
+  static void ForEachPart(const btCollisionObject* o, F&& each) {
+    const btCollisionShape* s = o->getCollisionShape();
+    const btTransform& t = o->getWorldTransform();
+    if (s->isCompound()) {
+      auto* c = static_cast<const btCompoundShape*>(s);
+      for (int i = 0, n = c->getNumChildShapes(); i < n; ++i)
+        if (c->getChildShape(i)->isConvex())
+          each(static_cast<const btConvexShape*>(c->getChildShape(i)), t * c->getChildTransform(i),
+               i);
+    } else if (s->isConvex()) {
+      each(static_cast<const btConvexShape*>(s), t, -1);
+    }
+  }
+
+  // Calls `found(part0, part1)` for every pair of parts of the two objects that
+  // overlap or touch: one exact distance test (GJK) per pair whose bounds meet,
+  // with no contact points made.
+  template <class F>
+  static void ForEachOverlap(const btCollisionObject* o0, const btCollisionObject* o1,
+                             F&& found) {
+    ForEachPart(o0, [&](const btConvexShape* s0, const btTransform& t0, int i0) {
+      btVector3 min0, max0;
+      s0->getAabb(t0, min0, max0);
+      ForEachPart(o1, [&](const btConvexShape* s1, const btTransform& t1, int i1) {
+        btVector3 min1, max1;
+        s1->getAabb(t1, min1, max1);
+        if (!TestAabbAgainstAabb2(min0, max0, min1, max1)) return;
+        btGjkEpaSolver2::sResults r;
+        const bool apart =
+            btGjkEpaSolver2::Distance(s0, t0, s1, t1, t1.getOrigin() - t0.getOrigin(), r);
+        // The distance is between the shapes' cores; their margins are the rest.
+        if (!apart || r.distance <= s0->getMargin() + s1->getMargin()) found(i0, i1);
+      });
+    });
+  }
+
+  // Records that part `i0` of `o0` and part `i1` of `o1` touch (one of them a trigger).
+  static void Touching(const btCollisionObject* o0, int i0, const btCollisionObject* o1, int i1,
+                       std::vector<TriggerPair>& out) {
+    Collider* c0 = ColliderAt(o0, i0);
+    Collider* c1 = ColliderAt(o1, i1);
+    if (!c0 || !c1) return;
+    bool t0 = o0->getUserIndex() == kTriggerObject, t1 = o1->getUserIndex() == kTriggerObject;
+    // The trigger goes first; of two triggers, the older one.
+    if (!t0 || (t1 && c1->GetInstanceID() < c0->GetInstanceID())) std::swap(c0, c1);
+    out.push_back({c0->GetInstanceID(), c1->GetInstanceID(), c0, c1});
+  }
+
   // The step's own contact pass leaves pairs with a trigger alone.
   static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d,
                            const btDispatcherInfo& info) {
@@ -910,7 +962,7 @@ struct PhysicsWorld::Impl {
       auto* o1 = static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
       if (o0->getUserIndex() != kTriggerObject && o1->getUserIndex() != kTriggerObject) continue;
       if (dynamic(o0) || dynamic(o1)) continue;
-      world.contactPairTest(o0, o1, cb);
+      ForEachOverlap(o0, o1, [&](int i0, int i1) { Touching(o0, i0, o1, i1, now); });
     }
     struct FromBody : TriggerContacts {
       const btCollisionObject* self = nullptr;
