@@ -135,7 +135,7 @@ BENCHMARK(BM_HeadlessLevel)
     ->Args({2, 0})
     ->Args({3, 0})
     ->Args({1, 1})
-    ->Iterations(15)
+    ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

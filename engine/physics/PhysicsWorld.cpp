@@ -215,6 +215,7 @@ struct ColliderRec {
   // What the standalone object was last built from: nothing of it changed
   // since, and the object stands as it is.
   std::uint64_t syncedAt = 0;  // the transform clock then
+  std::uint64_t movedAt = 0;   // the step in which the object was last placed
   std::uint64_t ownersAt = 0;  // the world's body revision then
   Measures measures;
 };
@@ -244,6 +245,7 @@ struct BodyRec {
   int revision = 0;     // counts rebuilds: joints re-anchor on a change
   Pose pose;            // the transform's world pose at the last sync
   bool placed = false;
+  std::uint64_t movedAt = 0;  // the step in which the world last moved or rebuilt it
   glm::vec3 lastPos{0.0f};  // the transform as the world last left it
   glm::quat lastRot{1.0f, 0.0f, 0.0f, 0.0f};
   bool empty() const { return children.empty(); }
@@ -305,6 +307,7 @@ struct PhysicsWorld::Impl {
   // The broadphase tree is rebuilt once after many objects came in (a level
   // was built), when they have settled: a tree grown in track order is badly shaped.
   int addedSinceRebuild = 0;
+  std::uint64_t steps = 1;  // counts the steps; syncs before the first report see 1
   int settleSteps = 0;
   // A sync looks at every collider once a step, and again only when something
   // was moved, switched or registered since it last looked.
@@ -490,8 +493,10 @@ struct PhysicsWorld::Impl {
                                still ? all ^ fixed : all);
       ++addedSinceRebuild;
       settleSteps = 3;
+      r.movedAt = steps;
       return;
     }
+    r.movedAt = steps;
     btTransform t = Bt(s.pos, s.rot);
     r.object->setWorldTransform(t);
     r.object->setInterpolationWorldTransform(t);
@@ -589,6 +594,7 @@ struct PhysicsWorld::Impl {
     }
     b.body->updateInertiaTensor();
     ++b.revision;
+    b.movedAt = steps;
     world.addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter,
                        btBroadphaseProxy::AllFilter);
     b.inWorld = true;
@@ -694,6 +700,7 @@ struct PhysicsWorld::Impl {
       }
       btTransform frame = BodyFrame(b);
       if (b.kinematic) {
+        if (!b.placed || b.pose.pos != b.lastPos || b.pose.rot != b.lastRot) b.movedAt = steps;
         body.setWorldTransform(frame);
         if (!b.placed) body.setInterpolationWorldTransform(frame);
         rb.velocitySet_ = rb.angularVelocitySet_ = false;
@@ -702,6 +709,7 @@ struct PhysicsWorld::Impl {
       } else {
         if (!b.placed || b.pose.pos != b.lastPos || b.pose.rot != b.lastRot) {
           body.setWorldTransform(frame);  // game code moved it: teleport
+          b.movedAt = steps;
           body.setInterpolationWorldTransform(frame);
         }
         if (rb.velocitySet_) body.setLinearVelocity(Bt(rb.velocity_));
@@ -826,6 +834,7 @@ struct PhysicsWorld::Impl {
     if (dt > 0) world.stepSimulation(dt, 0);
     WriteBack();
     ReportTriggers();
+    ++steps;
     scannedThisStep = false;
     if (settleSteps > 0 && --settleSteps == 0 && addedSinceRebuild >= 32) {
       broadphase.optimize();
@@ -853,6 +862,7 @@ struct PhysicsWorld::Impl {
       tr.SetPosition(Glm(t.getOrigin()) - q * b->com);
       b->rb->velocity_ = Glm(b->body->getLinearVelocity());
       b->rb->angularVelocity_ = Glm(b->body->getAngularVelocity());
+      b->movedAt = steps;  // the step moved it
     }
     // What the transforms read now, so the next sync tells game moves from ours.
     for (auto& [depth, b] : order) {
@@ -902,6 +912,20 @@ struct PhysicsWorld::Impl {
     } else if (s->isConvex()) {
       each(static_cast<const btConvexShape*>(s), t, -1);
     }
+  }
+
+  static int Parts(const btCollisionObject* o) {
+    const btCollisionShape* s = o->getCollisionShape();
+    if (s->isCompound()) return static_cast<const btCompoundShape*>(s)->getNumChildShapes();
+    return s->isConvex() ? 1 : 0;
+  }
+  static int First(const btCollisionObject* o) {
+    return o->getCollisionShape()->isCompound() ? 0 : -1;
+  }
+  static std::uint64_t MovedAt(const btCollisionObject* o) {
+    Info i = InfoOf(o);
+    if (i.kind == kBodyObject) return i.body->movedAt;
+    return i.col ? i.col->movedAt : 0;
   }
 
   // Calls `found(part0, part1)` for every pair of parts of the two objects that
@@ -962,7 +986,23 @@ struct PhysicsWorld::Impl {
       auto* o1 = static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
       if (o0->getUserIndex() != kTriggerObject && o1->getUserIndex() != kTriggerObject) continue;
       if (dynamic(o0) || dynamic(o1)) continue;
-      ForEachOverlap(o0, o1, [&](int i0, int i1) { Touching(o0, i0, o1, i1, now); });
+      // Two single shapes that neither moved since they were last tested
+      // touch as they did then; the pair remembers when and what.
+      const bool single = Parts(o0) == 1 && Parts(o1) == 1;
+      const auto memo = reinterpret_cast<std::uintptr_t>(pairs[i].m_internalInfo1);
+      const std::uint64_t tested = memo >> 1;
+      if (single && tested > 0 && MovedAt(o0) <= tested && MovedAt(o1) <= tested) {
+        if (memo & 1) Touching(o0, First(o0), o1, First(o1), now);
+        continue;
+      }
+      bool touched = false;
+      ForEachOverlap(o0, o1, [&](int i0, int i1) {
+        touched = true;
+        Touching(o0, i0, o1, i1, now);
+      });
+      if (single)
+        pairs[i].m_internalInfo1 =
+            reinterpret_cast<void*>(static_cast<std::uintptr_t>(steps << 1 | (touched ? 1 : 0)));
     }
     struct FromBody : TriggerContacts {
       const btCollisionObject* self = nullptr;
@@ -1220,6 +1260,7 @@ struct PhysicsWorld::Impl {
     const bool synced = scannedAt == Transform::Clock();
     cc.transform().SetPosition(pose.pos + (end - cap.centre));
     r.syncedAt = Transform::Clock();
+    r.movedAt = steps;
     if (synced) scannedAt = r.syncedAt;  // the world holds the move already
     btTransform t = Bt(end, glm::quat(1, 0, 0, 0));
     r.object->setWorldTransform(t);
