@@ -203,6 +203,16 @@ enum class Place { None, Static, Trigger, Character, InBody };
 
 struct BodyRec;
 
+struct Child {
+  Collider* c;
+  ShapeKey key;
+  glm::vec3 pos;  // relative to the body's transform, unscaled
+  glm::quat rot;
+  bool operator==(const Child& o) const {
+    return c == o.c && key == o.key && pos == o.pos && rot == o.rot;
+  }
+};
+
 struct ColliderRec {
   Collider* c = nullptr;
   ColliderKind kind =
@@ -216,19 +226,11 @@ struct ColliderRec {
   // since, and the object stands as it is.
   std::uint64_t syncedAt = 0;  // the transform clock then
   std::uint64_t movedAt = 0;   // the step in which the object was last placed
+  Child part{};                // in a body: the part it makes
   std::uint64_t ownersAt = 0;  // the world's body revision then
   Measures measures;
 };
 
-struct Child {
-  Collider* c;
-  ShapeKey key;
-  glm::vec3 pos;  // relative to the body's transform, unscaled
-  glm::quat rot;
-  bool operator==(const Child& o) const {
-    return c == o.c && key == o.key && pos == o.pos && rot == o.rot;
-  }
-};
 
 struct BodyRec {
   Rigidbody* rb = nullptr;
@@ -242,6 +244,9 @@ struct BodyRec {
   bool kinematic = false;
   float mass = -1.0f;
   bool listed = false;  // seen by a sync since it was registered
+  bool posed = false;   // `pose` is the transform's as of the clock reading `posedAt`
+  std::uint64_t posedAt = 0;
+  float dampedFor[3] = {-1.0f, -1.0f, -1.0f};  // drag, angular drag, step the damping is for
   int revision = 0;     // counts rebuilds: joints re-anchor on a change
   Pose pose;            // the transform's world pose at the last sync
   bool placed = false;
@@ -552,6 +557,7 @@ struct PhysicsWorld::Impl {
       if (!b.body) {
         btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, shape.get());
         b.body = std::make_unique<btRigidBody>(info);
+        b.dampedFor[0] = b.dampedFor[1] = b.dampedFor[2] = -1.0f;
         b.body->setUserIndex(kBodyObject);
         b.body->setUserPointer(&b);
         b.body->setFlags(b.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
@@ -612,7 +618,10 @@ struct PhysicsWorld::Impl {
       if (!b->live) continue;
       if (rb.movePosition_) rb.transform().SetPosition(rb.movePositionTo_);
       rb.movePosition_ = false;
-      b->pose = WorldPose(rb.transform());
+      const std::uint64_t moved = rb.transform().worldRevision();
+      if (!b->posed || moved > b->posedAt) b->pose = WorldPose(rb.transform());
+      b->posed = true;
+      b->posedAt = Transform::Clock();
     }
     const bool scan =
         !scannedThisStep || registered || liveChanged || scannedAt != Transform::Clock();
@@ -632,9 +641,12 @@ struct PhysicsWorld::Impl {
       Collider& c = *r.c;
       // A standalone object whose collider nothing has touched since it was
       // built stays as it is (switching things on or off touches the transform).
-      if (r.object && r.place != Place::InBody && r.ownersAt == bodyRevision &&
-          r.syncedAt >= c.transform().worldRevision() && r.measures == MeasuresOf(c, r.kind))
+      // A part of a body the same: it is the same part again.
+      if ((r.object || r.place == Place::InBody) && r.ownersAt == bodyRevision &&
+          r.syncedAt >= c.transform().worldRevision() && r.measures == MeasuresOf(c, r.kind)) {
+        if (r.place == Place::InBody) r.owner->wanted.push_back(r.part);
         continue;
+      }
       if (!c.isActiveAndEnabled()) {
         Detach(r);
         continue;
@@ -658,8 +670,8 @@ struct PhysicsWorld::Impl {
         r.place = Place::InBody;
         r.owner = owner;
         glm::quat inv = glm::inverse(owner->pose.rot);
-        owner->wanted.push_back(
-            {&c, s.key, inv * (s.pos - owner->pose.pos), glm::normalize(inv * s.rot)});
+        r.part = {&c, s.key, inv * (s.pos - owner->pose.pos), glm::normalize(inv * s.rot)};
+        owner->wanted.push_back(r.part);
       } else {
         Standalone(r, Place::Static, nullptr, s);
       }
@@ -696,7 +708,13 @@ struct PhysicsWorld::Impl {
           return std::clamp(1.0f - std::pow(1.0f + std::max(drag, 0.0f) * dt, -1.0f / dt), 0.0f,
                             1.0f);
         };
-        body.setDamping(damping(rb.drag), damping(rb.angularDrag));
+        if (b.dampedFor[0] != rb.drag || b.dampedFor[1] != rb.angularDrag ||
+            b.dampedFor[2] != dt) {
+          body.setDamping(damping(rb.drag), damping(rb.angularDrag));
+          b.dampedFor[0] = rb.drag;
+          b.dampedFor[1] = rb.angularDrag;
+          b.dampedFor[2] = dt;
+        }
       }
       btTransform frame = BodyFrame(b);
       if (b.kinematic) {
