@@ -17,6 +17,7 @@ struct RunnerOptions {
   std::string screenshotPath;  ///< PNG of the last frame
   AdsMode ads = AdsMode::Fill;
   int level = 0;  ///< start at this stored level (0 = as saved)
+  bool qa = false;  ///< show the testers' console (development builds always do)
 };
 
 struct CommandLine {
