@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Registry.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -78,6 +79,9 @@ struct BadCase {
   const char* path;     // expected JSON path in the message
   const char* problem;  // expected words in the message
 };
+void PrintTo(const BadCase& c, std::ostream* os) {
+  *os << c.what;
+}
 
 class SceneFileErrors : public ::testing::TestWithParam<BadCase> {};
 
@@ -130,7 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "/objects/1/id", "used twice"},
         BadCase{"not JSON", R"({"objects": [)", "/", "not valid JSON"},
         BadCase{"missing prefab", R"({"objects": [{"prefab": "prefabs/None.json"}]})",
-                "/objects/0/prefab", "cannot open"}));
+                "/objects/0/prefab", "cannot open"}),
+    test::PrintedName());
 
 TEST(SceneFile, PrefabInstancesTakeOverridesAndKeepTheirOwnIds) {
   test::TestWorld w({R"({"objects": [

@@ -22,6 +22,7 @@
 #include "pooling/PoolFx.h"
 #include "pooling/PoolManager.h"
 #include "shop/SkinController.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/GameCore.h"
 #include "tests/support/GameRun.h"
 #include "tests/support/TestWorld.h"
@@ -309,7 +310,8 @@ INSTANTIATE_TEST_SUITE_P(Table, Relay,
                          ::testing::Values(RelayCase{"Attack", "OnPlayerAttack"},
                                            RelayCase{"AttackOnRun", "AttackOnRun"},
                                            RelayCase{"BossAttack", "OnBossAttack"},
-                                           RelayCase{"Heavy", "OnBossHeavy"}));
+                                           RelayCase{"Heavy", "OnBossHeavy"}),
+                         test::PrintedName());
 
 TEST(RelayWin, WinsTheLevel) {
   test::TestWorld world;
