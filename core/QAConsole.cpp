@@ -11,8 +11,7 @@
 #include "persistence/SLS.h"
 
 ENG_COMPONENT(QAConsole, f("showQAConsoleButton", &QAConsole::showQAConsoleButton);
-              f("qaPanel", &QAConsole::qaPanel);
-              f("levelInputField", &QAConsole::levelInputField);
+              f("qaPanel", &QAConsole::qaPanel); f("levelInputField", &QAConsole::levelInputField);
               f("loadLevelButton", &QAConsole::loadLevelButton); f("isOpen", &QAConsole::isOpen);
               f("digitButtons", &QAConsole::digitButtons);
               f("eraseButton", &QAConsole::eraseButton););

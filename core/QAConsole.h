@@ -21,7 +21,7 @@ class QAConsole : public eng::Component {
   static constexpr std::size_t kMaxDigits = 6;
 
   eng::Ref<eng::Button> showQAConsoleButton;
-  eng::Ref<eng::GameObject> qaPanel;  ///< shown while the console is open
+  eng::Ref<eng::GameObject> qaPanel;    ///< shown while the console is open
   eng::Ref<eng::Text> levelInputField;  ///< shows the typed level
   eng::Ref<eng::Button> loadLevelButton;
   bool isOpen = false;

@@ -44,7 +44,7 @@ SILHOUETTE = "#2b2d42d9"
 
 # The runner's skins, in skin-index order (the runner prefab's Skins): name, shirt colour, price.
 SKINS = [("ORANGE", "#ff7a1a", 0), ("OCEAN", "#2f6fe0", 250), ("FOREST", "#2e9e4f", 500)]
-WHEEL_STEP = 300  # design pixels between two pictures on the wheel
+WHEEL_STEP = 210  # design pixels between two pictures on the wheel: neighbours peek in
 
 # Settings links: the publisher's profiles and the privacy page.
 PRIVACY_URL = "https://runner.example.com/privacy"
@@ -225,7 +225,7 @@ def switch_row(name, y, icon, caption, row_id):
     ])
     return node(name, [local(0, y, 404, 104), image("rounded", SAND, raycast=True), button()], [
         node("Icon", [local(-150, 0, 70, 70), image(icon, INK, preserveAspect=True)]),
-        node("Caption", [local(-24, 0, 160, 60), text(caption, 34, INK, "MiddleLeft")]),
+        node("Caption", [local(-30, 0, 170, 60), text(caption, 30, INK, "MiddleLeft")]),
         switch,
     ], id=row_id)
 

@@ -9,8 +9,8 @@ ENG_COMPONENT(SocialButton, f("network", &SocialButton::network););
 
 void SocialButton::Start() {
   if (network != "instagram" && network != "twitter")
-    eng::LogWarning("SocialButton on \"" + gameObject().name + "\": unknown network \"" +
-                    network + "\" (instagram, twitter)");
+    eng::LogWarning("SocialButton on \"" + gameObject().name + "\": unknown network \"" + network +
+                    "\" (instagram, twitter)");
   button_ = GetComponent<eng::Button>();
   if (button_) button_->onClick.Add<&SocialButton::OnClick>(this);
 }

@@ -29,7 +29,8 @@ class Links : public ::testing::Test {
   std::vector<std::string> Calls() {
     std::vector<std::string> out;
     for (auto& line : world.TraceOf()) {
-      if (line["kind"] == "kit") out.push_back(line["call"].get<std::string>() + line["args"].dump());
+      if (line["kind"] == "kit")
+        out.push_back(line["call"].get<std::string>() + line["args"].dump());
       if (line["kind"] == "openurl")
         out.push_back("open " + line["url"].get<std::string>() +
                       (line["refused"] == true ? " refused" : ""));
@@ -47,10 +48,10 @@ TEST_F(Links, TheInstagramButtonOpensTheProfileThenReports) {
   world.Frames(1);
   world.engine().trace.ClearCaptured();
   button->onClick.Raise();
-  EXPECT_EQ(Calls(), (std::vector<std::string>{
-                         "NimboFB.LinkToInstagram[]",
-                         "open instagram://user?username=runnerstudio.games",
-                         "NimboAnalytics.NewDesignEvent[\"InstagramButton\",\"\"]"}));
+  EXPECT_EQ(Calls(),
+            (std::vector<std::string>{"NimboFB.LinkToInstagram[]",
+                                      "open instagram://user?username=runnerstudio.games",
+                                      "NimboAnalytics.NewDesignEvent[\"InstagramButton\",\"\"]"}));
 }
 
 TEST_F(Links, TheTwitterButtonOpensTheProfileThenReports) {
@@ -83,11 +84,11 @@ TEST_P(LinkUrls, ReportsThenOpensOnlyWhatTheSystemMayOpen) {
                                                GetParam().opened}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, LinkUrls,
-    ::testing::Values(UrlCase{"https://runner.example.com/privacy",
-                              "open https://runner.example.com/privacy"},
-                      UrlCase{"javascript:alert(1)", "open javascript:alert(1) refused"},
-                      UrlCase{"", "open  refused"}));
+INSTANTIATE_TEST_SUITE_P(Table, LinkUrls,
+                         ::testing::Values(UrlCase{"https://runner.example.com/privacy",
+                                                   "open https://runner.example.com/privacy"},
+                                           UrlCase{"javascript:alert(1)",
+                                                   "open javascript:alert(1) refused"},
+                                           UrlCase{"", "open  refused"}));
 
 }  // namespace
