@@ -26,11 +26,12 @@ class RunnerExe : public ::testing::Test {
   // this long and fails the test, rather than holding the whole suite up.
   static constexpr int kTimeLimitSeconds = 90;
 
-  Result Run(const std::string& args) {
+  /// Runs the executable; `env` ("-u NAME", "NAME=value") changes its environment.
+  Result Run(const std::string& args, const std::string& env = "") {
     const std::string out = dir_ + "/out.txt", err = dir_ + "/err.txt";
     const std::string limit = std::to_string(kTimeLimitSeconds);
-    std::string cmd = "timeout -k 5 " + limit + " " + std::string(RUNNER_EXE) + " " + args + " >" +
-                      out + " 2>" + err + " </dev/null";
+    std::string cmd = "timeout -k 5 " + limit + " env " + env + " " + std::string(RUNNER_EXE) +
+                      " " + args + " >" + out + " 2>" + err + " </dev/null";
     int raw = std::system(cmd.c_str());
     const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     // timeout exits with 124 when it stopped the run, 137 when it had to kill it.
@@ -63,6 +64,22 @@ TEST_P(RunnerBadArgs, ExitWithStatusTwoAndAClearMessage) {
   Result r = Run(GetParam().args);
   EXPECT_EQ(r.status, 2) << r.err;
   EXPECT_NE(r.err.find(GetParam().says), std::string::npos) << r.err;
+}
+
+TEST_F(RunnerExe, WithoutADisplayAWindowedRunSaysWhatToDoAndStops) {
+  // No display, and the player asked for no video driver: SDL would fall back
+  // to one that shows nothing, and the game would run unseen for ever.
+  Result r =
+      Run("--frames 5 --save-dir " + save(), "-u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY");
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.err.find("no display found: run it on a desktop, or use --headless"),
+            std::string::npos)
+      << r.err;
+  // Headless needs no display.
+  EXPECT_EQ(Run("--headless --frames 5 --save-dir " + save(),
+                "-u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY")
+                .status,
+            0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, RunnerBadArgs,
@@ -149,10 +166,10 @@ TEST_F(RunnerExe, ARecordedScriptRagesThroughLevelOneToTheFight) {
       order.push_back(name);
   }
   // The second portal is taken in the rage; the rage outlasts the gate, and then
-  // the finale begins.
-  EXPECT_EQ(order,
-            (std::vector<std::string>{"OnPortalPickup", "RageStart", "OnPortalPickup",
-                                      "HazardSmashed", "OnStartFight", "RageEnd", "FinaleStart"}));
+  // the finale and the duel with the enemy waiting past the gate begin.
+  EXPECT_EQ(order, (std::vector<std::string>{"OnPortalPickup", "RageStart", "OnPortalPickup",
+                                             "HazardSmashed", "OnStartFight", "RageEnd",
+                                             "FinaleStart", "DuelStart"}));
 }
 
 TEST_F(RunnerExe, ABadInputScriptNamesTheLine) {

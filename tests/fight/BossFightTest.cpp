@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/fight/FightRig.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -160,7 +161,8 @@ TEST_P(BossFightEnd, IsTestedAtOneBlowsWorthRunnerFirst) {
   EXPECT_EQ(f.enemyAnimator->IsTriggerSet("Stun"), expected == "BossFightWon");
 }
 
-INSTANTIATE_TEST_SUITE_P(BossFight, BossFightEnd, ::testing::ValuesIn(kEndCases));
+INSTANTIATE_TEST_SUITE_P(BossFight, BossFightEnd, ::testing::ValuesIn(kEndCases),
+                         test::PrintedName());
 
 TEST(BossFightStun, SlowMotionDipsToAHundredthThenClimbsFromATenthToExactlyOne) {
   FightRig f(true);

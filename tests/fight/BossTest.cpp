@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/fight/FightRig.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ TEST_P(EnemyFlight, FliesLerpedLengthOverLerpedTime) {
   EXPECT_NEAR(f.enemy->transform().position().z, z0 + c.length, 1e-3f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Boss, EnemyFlight, ::testing::ValuesIn(kFlights));
+INSTANTIATE_TEST_SUITE_P(Boss, EnemyFlight, ::testing::ValuesIn(kFlights), test::PrintedName());
 
 TEST(Boss, IsKnockedOutOnceByADragonAndAPunch) {
   FightRig f;

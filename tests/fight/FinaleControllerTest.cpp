@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fight/FinaleController.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/GameCore.h"
 
 namespace {
@@ -84,7 +85,8 @@ TEST_P(FinaleDrain, TapsAddBeforeTheDrainAndStayWithinZeroAndOne) {
   EXPECT_EQ(f.updates, c.frames);  // one update a frame of a running finale
 }
 
-INSTANTIATE_TEST_SUITE_P(Finale, FinaleDrain, ::testing::ValuesIn(kDrainCases));
+INSTANTIATE_TEST_SUITE_P(Finale, FinaleDrain, ::testing::ValuesIn(kDrainCases),
+                         test::PrintedName());
 
 TEST(Finale, StartsOncePerLevelAndIgnoresTapsWhileNotRunning) {
   FinaleFixture f;

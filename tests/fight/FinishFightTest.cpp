@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/fight/FightRig.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ TEST_P(DuelDecision, TheRunnersBarIsTestedFirst) {
   EXPECT_EQ(f.rig.player->IsDead(), std::string(c.outcome) == "DuelLost");
 }
 
-INSTANTIATE_TEST_SUITE_P(Duel, DuelDecision, ::testing::ValuesIn(kDecisions));
+INSTANTIATE_TEST_SUITE_P(Duel, DuelDecision, ::testing::ValuesIn(kDecisions), test::PrintedName());
 
 TEST(Duel, BlowsOutsideTheFightChangeNothing) {
   FightRig f;

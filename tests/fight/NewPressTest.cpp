@@ -9,6 +9,7 @@
 #include "engine/ui/EventSystem.h"
 #include "fight/NewPress.h"
 #include "tests/engine/ui/UiFixture.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -88,6 +89,6 @@ TEST_P(NewPressRule, CountsFreshPressesOutsideButtons) {
   EXPECT_EQ(seen, c.taps);
 }
 
-INSTANTIATE_TEST_SUITE_P(Taps, NewPressRule, ::testing::ValuesIn(kPressCases));
+INSTANTIATE_TEST_SUITE_P(Taps, NewPressRule, ::testing::ValuesIn(kPressCases), test::PrintedName());
 
 }  // namespace

@@ -10,8 +10,8 @@
 
 namespace test {
 
-/// A row's description as a test name, letters and digits only: "Water 0.5, Fire
-/// power-up" reads "Water0_5FirePowerUp", "-1" reads "Minus1".
+/// A row's description as a test name, letters, digits and underscores only:
+/// "Water 0.5, Fire power-up" reads "Water0_5FirePowerUp", "-1" reads "Minus1".
 inline std::string CaseName(const std::string& text) {
   std::string out;
   bool wordStart = true;
@@ -26,6 +26,9 @@ inline std::string CaseName(const std::string& text) {
         out += '_';
       out += wordStart ? static_cast<char>(std::toupper(c)) : static_cast<char>(c);
       wordStart = false;
+    } else if (c == '\'' && !wordStart && i + 1 < text.size() &&
+               std::isalpha(static_cast<unsigned char>(text[i + 1]))) {
+      continue;  // "the runner's bar" reads TheRunnersBar
     } else {
       if (c == '-' && digitNext && (out.empty() || wordStart)) out += "Minus";
       wordStart = true;
