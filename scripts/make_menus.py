@@ -208,7 +208,9 @@ def shop():
                           "wheelContent": ref("wheel"), "shopContent": ref("cells"),
                           "cellSpacing": 216},
                          {"type": "ShopUI", "shopContent": ref("content"),
-                          "closeButton": ref("close"), "wheelMoveDuration": 0.5}],
+                          "closeButton": ref("close"), "wheelMoveDuration": 0.5},
+                         # on the root, which is always on, so it is set up with the other screens
+                         {"type": "CoinsUI", "content": ref("coins"), "coinsText": ref("count")}],
                 [content])
 
 

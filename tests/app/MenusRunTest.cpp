@@ -101,6 +101,36 @@ TEST_F(MenusRun, VibrationSwitchedOffStaysOffAfterARelaunchAndNoPulsePlays) {
   for (auto& p : freshPulses) EXPECT_EQ(p["enabled"], true) << p;
 }
 
+TEST_F(MenusRun, ASkinBoughtAndWornInTheShopIsStillWornAfterARelaunch) {
+  const std::string save = dir_ + "/save";
+  Run(R"(prefs set Data '{"Game":{"Coins":{"value":300}}}' --save-dir )" + save);
+  auto first = Play(save, 220, "shop-buy-wear.txt");
+  EXPECT_EQ(Clicks(first), (std::vector<std::string>{"Shop Button", "Buy", "Select", "Close"}));
+  std::vector<std::string> stored;
+  for (auto& j : Of(first, "stored"))
+    stored.push_back(j["name"].get<std::string>() + "=" + j["value"].dump());
+  EXPECT_EQ(stored, (std::vector<std::string>{"Game.Coins=50", "Game.CurrentSkinIndex=1"}));
+  EXPECT_EQ(Count(first, "OnSkinChanged"), 1);
+  // The game stood still while the shop was open, and runs again after it.
+  double openedAt = -1, closedAt = -1;
+  for (auto& j : Of(first, "ui")) {
+    if (j["object"] == "Shop Button" && j["event"] == "click") openedAt = j["time"];
+    if (j["object"] == "Close" && j["event"] == "click") closedAt = j["time"];
+  }
+  EXPECT_EQ(openedAt, closedAt) << "time scale 0 while the shop is open";
+  EXPECT_GT(first.back()["time"].get<double>(), closedAt + 0.5) << "time scale 1 after it";
+  nlohmann::json data = Stored(save);
+  EXPECT_EQ(data["Game"]["Coins"]["value"], 50);
+  EXPECT_EQ(data["Game"]["UnlockedSkins"], nlohmann::json::parse("[0,1]"));
+  EXPECT_EQ(data["Game"]["CurrentSkinIndex"]["value"], 1);
+
+  // Relaunched, the runner puts skin 1 on as the level loads.
+  auto second = Play(save, 60);
+  EXPECT_EQ(Count(second, "OnSkinChanged"), 1);
+  EXPECT_TRUE(Of(second, "stored").empty()) << "nothing to repair";
+  EXPECT_EQ(Stored(save)["Game"]["CurrentSkinIndex"]["value"], 1);
+}
+
 TEST_F(MenusRun, TheQAConsoleJumpsToTheTypedLevel) {
   const std::string save = dir_ + "/save";
   auto trace = Play(save, 150, "qa-level-7.txt");
