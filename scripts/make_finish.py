@@ -679,7 +679,8 @@ def hp_bar(name, left, front, trail, label, icon):
     fill_origin = 0 if left else 1
     icon_x = 34 if left else -34
     bar_x = 78 if left else -78
-    return node(name, [rect((x, -190), (300, 78), (side, 1), (side, 1), (side, 1))], [
+    # Below the level's top bar and the finale's power bar (which end 310 pixels down).
+    return node(name, [rect((x, -328), (300, 78), (side, 1), (side, 1), (side, 1))], [
         node("Back", [rect((bar_x, -42), (222, 30), (side, 1), (side, 1), (side, 0.5)),
                       image("#1b1b26cc", "bar")], [
             node("Trail", [stretch(), image(trail, "bar", filled=True, fillMethod="Horizontal",
@@ -819,7 +820,7 @@ def wall_prefab():
         # its size at any distance, so a sign shown from the start would hang over the whole run.
         node("Board", [rect((0, 0), (200, 84))], [
             node("Label", [stretch(), text("", 64, "#ffe14f")]),
-        ])], position=(0, top + 1.6, 0))
+        ])], position=(0, top - 0.8, -0.6))  # on the upper bricks, below the top of the screen
     burst = node("Burst", [particles(
         duration=0.6, looping=False, playOnAwake=False, startLifetime=[0.6, 1.2],
         startSpeed=[6, 15], startSize=[0.25, 0.6], startColor="#d6684a", gravityModifier=1,
