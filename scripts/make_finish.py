@@ -46,7 +46,9 @@ FIGHT_Z = 4.0  # where the runner fights (already in the levels)
 ENEMY_Z = 6.4  # where the enemy waits, facing the runner, a punch away
 LANDING_Z = 4.8  # the victory jump lands right in front of the enemy
 CAMERA1 = (12.0, 5.5, 5.5)  # side view of the duel, turned to (20, -90, 0) by the runner
-CAMERA2 = (1.8, 4.8, 0.5)  # past the gate's banner, behind the runner, turned to (25, 0, 0)
+# Behind the runner, just past the gate's banner, turned to (25, 0, 0): the finishing punch with
+# the enemy above it; the dragon comes down into the picture from over the camera.
+CAMERA2 = (0.2, 5.0, 0.6)
 
 # --- small builders ---------------------------------------------------------------------------
 
@@ -658,17 +660,18 @@ def patch_runner_controller(c):
 
 
 def flash_controller():
-    # Four veils of white over the screen; the fade shrinks them away one after the other, so the
-    # flash dies down in steps as it closes in on the middle of the screen.
-    curves = []
-    for i in range(4):
-        start, end = 0.03 * i, 0.03 * i + 0.08
-        curves.append(scl("Veil %d" % (4 - i), [(0, (1, 1, 1)), (start, (1, 1, 1)),
-                                                (end, (0, 0, 1))]))
+    # Four veils of white over the screen. The flash is brightest as the fist lands and dies
+    # down to half on its own; the fade then shrinks the rest away, one veil after the other,
+    # closing in on the middle of the screen.
+    def veil(n, start, end):
+        return scl("Veil %d" % n, [(0, (1, 1, 1)), (start, (1, 1, 1)), (end, (0, 0, 1))])
+    flash = clip(0.14, [veil(4, 0.04, 0.1), veil(3, 0.06, 0.14)])
+    fade = clip(0.12, [veil(4, 0, 0), veil(3, 0, 0), veil(2, 0, 0.08), veil(1, 0.03, 0.12)])
     return {"parameters": [trigger("FadeIn")],
-            "clips": {"Fade": clip(0.2, curves)},
+            "clips": {"Flash": flash, "Fade": fade},
             "layers": [{"name": "Base Layer", "entry": "Shown",
-                        "states": [{"name": "Shown"}, {"name": "Fade", "clip": "Fade"}],
+                        "states": [{"name": "Shown", "clip": "Flash"},
+                                   {"name": "Fade", "clip": "Fade"}],
                         "transitions": [go("Shown", "Fade", [on("FadeIn")])]}]}
 
 
@@ -720,7 +723,7 @@ def fight_ui():
         hp_bar("Player", True, "#3fe07a", "#fff3c4", "YOU", runner_icon),
         hp_bar("Enemy", False, "#ff3b3b", "#ffd9c8", "ENEMY", enemy_icon),
     ], id="fightBars")
-    veils = [node("Veil %d" % (i + 1), [stretch(), image("#ffffff3c")]) for i in range(4)]
+    veils = [node("Veil %d" % (i + 1), [stretch(), image("#ffffff44")]) for i in range(4)]
     flash = node("Flash Canvas", [{"type": "Canvas", "sortingOrder": 90}], [
         node("Flash", [stretch(), {"type": "Animator", "controller": "animators/Flash.json"}],
              veils, id="fightFlash", active=False)])
