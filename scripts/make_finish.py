@@ -13,11 +13,13 @@ Writes (new files, written whole)
     assets/prefabs/track/FinishPlatform.json  runway, eleven multiplier segments and the wall
     assets/prefabs/track/Wall.json         the brick wall with its multiplier sign
     assets/scenes/Level05.json             the first boss level: a short run into the arena
+    assets/materials/Arena_*.json          the arena's marble, floor, gold and lake
 
 Changes in place (only the parts named here; the rest of each file is left alone)
     assets/animators/Runner.json           the punch lunges; the victory strike with its marks
     assets/prefabs/characters/Runner.json  fight components, health bars, flash, punch burst
-    assets/scenes/Level01..03.json         the finish zone after the gate and its camera points
+    assets/scenes/Level01..03.json         the finish zone after the gate, the gate's landing and
+                                           camera points, a far plane that sees down the flight
 
 The flight of a beaten enemy is measured from where it stands: 88 units at no power up to 494
 at full power. The platform is laid out in the enemy's own frame (its origin is the enemy's
@@ -37,7 +39,7 @@ WALL_MIN, WALL_MAX = 71.0, 477.0  # the wall's local z at finale power 0 and 1
 SEGMENTS = 11
 SEG_LEN = (WALL_MAX - WALL_MIN) / (SEGMENTS - 1)  # 40.6: each wall position sits mid-segment
 SEG_FIRST = WALL_MIN  # centre of the first segment
-RUNWAY_START = 3.0  # the run track ends 3 units past the enemy
+TRACK_END = 10.0  # the run track of an ordinary level ends 10 units past its finish trigger
 PLATFORM_END = SEG_FIRST + SEG_LEN * (SEGMENTS - 1) + SEG_LEN / 2  # 497.3
 WALL_Y = 2.2  # the wall's origin: the middle of the bricks, where the burst pushes from
 
@@ -45,6 +47,7 @@ WALL_Y = 2.2  # the wall's origin: the middle of the bricks, where the burst pus
 FIGHT_Z = 4.0  # where the runner fights (already in the levels)
 ENEMY_Z = 6.4  # where the enemy waits, facing the runner, a punch away
 LANDING_Z = 4.8  # the victory jump lands right in front of the enemy
+RUNWAY_START = TRACK_END - ENEMY_Z  # the platform's runway starts where the run track ends
 CAMERA1 = (12.0, 5.5, 5.5)  # side view of the duel, turned to (20, -90, 0) by the runner
 # Behind the runner, just past the gate's banner, turned to (25, 0, 0): the finishing punch with
 # the enemy above it; the dragon comes down into the picture from over the camera.
