@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "app/GameLoop.h"
+#include "core/QAConsole.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Registry.h"
@@ -42,6 +43,7 @@ std::string UsageText() {
          "  --ads MODE          advertisement behaviour: fill, nofill, rewarded-fail,\n"
          "                      rewarded-notready, double-callback (default fill)\n"
          "  --level N           start at stored level N (N >= 1), as the QA console would\n"
+         "  --qa                show the testers' console (level jump) in this run\n"
          "  --trace FILE        write the run's trace (JSON lines) to FILE, - for standard output\n"
          "  --input FILE        play scripted pointer input: 'FRAME down|move|up X Y' lines\n"
          "                      in 720x1280 design pixels, origin top left\n"
@@ -101,6 +103,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
         return false;
       }
       o.level = static_cast<int>(n);
+    } else if (a == "--qa") {
+      o.qa = true;
     } else if (a == "--trace") {
       if (!value(o.tracePath)) return false;
     } else if (a == "--input") {
@@ -217,9 +221,14 @@ int RunGame(RunnerOptions o) {
   int status = 0;
   {
     PublisherKit::Configure(o.ads, o.saveDir);
+    QAConsole::SetAllowed(QAConsole::BuildAllows() || o.qa);
     eng::Engine engine(cfg);
     engine.trace.SetOutput(traceFile);
     engine.input.SetScript(std::move(script));
+    // The store has already said why in the log; a player at the window is told too.
+    if (!engine.prefs().writable() && !o.headless)
+      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Progress will not be saved",
+                               engine.prefs().notSaving().c_str(), nullptr);
     try {
       engine.Boot();
     } catch (const eng::AssetError& e) {
