@@ -342,7 +342,8 @@ GameObject* CloneTree(const GameObject& src, Transform* parent, Scene* scene, Cl
   if (parent) t.SetParent(parent, false);
   for (auto& c : src.components()) {
     if (c.get() == &src.transform()) continue;
-    const ComponentType* type = ComponentRegistry::Global().Find(typeid(*c));
+    const Component& comp = *c;
+    const ComponentType* type = ComponentRegistry::Global().Find(typeid(comp));
     if (!type) {
       LogError("Instantiate: \"" + src.name + "\" has a component that cannot be copied.");
       continue;

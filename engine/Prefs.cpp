@@ -134,7 +134,7 @@ json Prefs::ToJson() const {
   json doc = json::object();
   for (auto& [key, v] : values_) {
     std::visit(
-        [&](const auto& x) {
+        [&doc, &key = key](const auto& x) {
           if constexpr (std::is_same_v<std::decay_t<decltype(x)>, float>)
             doc[key] = FloatJson(x);
           else

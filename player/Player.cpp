@@ -62,8 +62,10 @@ const glm::vec4 kWhite{1.0f};
 eng::Component* FindRegistered(const eng::GameObject& go, const char* typeName) {
   const eng::ComponentType* type = eng::ComponentRegistry::Global().Find(typeName);
   if (!type) return nullptr;
-  for (auto& c : go.components())
-    if (std::type_index(typeid(*c)) == type->type) return c.get();
+  for (auto& c : go.components()) {
+    const eng::Component& comp = *c;
+    if (std::type_index(typeid(comp)) == type->type) return c.get();
+  }
   return nullptr;
 }
 

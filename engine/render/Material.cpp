@@ -96,8 +96,8 @@ MaterialPtr MaterialLibrary::Parse(const json& v, LoadContext& ctx, const std::s
   static const char* const keys[] = {"name",    "shader",      "colors",      "floats",
                                      "texture", "transparent", "doubleSided", "mainColor"};
   for (auto& [k, _] : v.items())
-    if (std::find_if(std::begin(keys), std::end(keys), [&](const char* s) { return k == s; }) ==
-        std::end(keys))
+    if (std::find_if(std::begin(keys), std::end(keys),
+                     [&key = k](const char* s) { return key == s; }) == std::end(keys))
       ctx.Fail(path + "/" + k, "unknown key \"" + k + "\"");
   Material::Shader shader = Material::Shader::Lit;
   if (v.contains("shader"))
