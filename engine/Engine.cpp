@@ -176,6 +176,7 @@ void Engine::RunScenes() {
                     {{"op", "loaded"}, {"buildIndex", r.buildIndex}, {"name", raw->name()}});
       } catch (const AssetError& e) {
         LogError("Scene not loaded: " + std::string(e.what()));
+        if (sceneError_.empty()) sceneError_ = e.what();
       }
       raw->loaded_ = true;
     } else {
