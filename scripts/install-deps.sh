@@ -20,6 +20,8 @@ declare -A why=(
   [libgmock-dev]="tests"
   [libbenchmark-dev]="benchmarks"
   [clang-format]="code style"
+  [clang-14]="second compiler: the browser toolchain is clang 14; libFuzzer"
+  [libclang-rt-14-dev]="libFuzzer and the sanitizer runtimes for clang"
 )
 
 missing=()

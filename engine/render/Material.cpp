@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 
+#include "engine/AssetFile.h"
 #include "engine/Engine.h"
 
 namespace eng {
@@ -76,10 +76,9 @@ MaterialPtr MaterialLibrary::Get(const std::string& assetsDir, const std::string
   std::string file = (std::filesystem::path(assetsDir) / rel).lexically_normal().string();
   auto& cache = Cache();
   if (auto it = cache.find(file); it != cache.end()) return it->second;
-  std::ifstream in(file);
-  if (!in) throw AssetError(rel, "", "no such material asset");
-  json v = json::parse(in, nullptr, false);
-  if (v.is_discarded()) throw AssetError(rel, "", "not valid JSON");
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) throw AssetError(rel, "", "no such material asset");
+  json v = ReadAssetJson(assetsDir, rel);  // a regular file of bounded size and depth
   LoadContext ctx(rel);
   MaterialPtr m = Parse(v, ctx, "");
   m->name = name;

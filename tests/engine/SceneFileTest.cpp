@@ -226,22 +226,23 @@ TEST(SceneFile, ABadNumberInAPrefabNamesThePrefabAndItsPath) {
 }
 
 TEST(SceneFile, TwoOverridesOfOneReferenceListLeaveTheLastOne) {
-  // The second override replaces the list the first one filled; nothing may
-  // still point into the replaced list when the references resolve.
+  // Each override replaces the list whole; the longer second list moves to new
+  // memory, so nothing may still point into the old one when references resolve.
   test::TestWorld w({R"({"objects": [
     {"name": "A", "id": "a"}, {"name": "B", "id": "b"}, {"name": "C", "id": "c"},
     {"prefab": "prefabs/Thing.json", "name": "Thing",
-     "overrides": [{"type": "Holder", "fields": {"points": [{"ref": "a"}, {"ref": "b"}, {"ref": "c"}],
-                                                  "target": {"ref": "a"}}},
-                   {"type": "Holder", "fields": {"points": [{"ref": "c"}], "target": {"ref": "b"}}}]}]})"});
+     "overrides": [{"type": "Holder", "fields": {"points": [{"ref": "a"}], "target": {"ref": "a"}}},
+                   {"type": "Holder", "fields": {"points": [{"ref": "c"}, {"ref": "b"}, {"ref": "a"}],
+                                                  "target": {"ref": "b"}}}]}]})"});
   w.WriteAsset("prefabs/Thing.json",
                R"({"object": {"name": "Thing", "id": "root", "children": [{"name": "Tip"}],
                    "components": [{"type": "Holder", "points": [{"ref": "root/Tip"}, {"ref": "root"}]}]}})");
   w.Boot();
   auto holders = w.engine().FindObjectsOfType<Holder>();
   ASSERT_EQ(holders.size(), 1u);
-  ASSERT_EQ(holders[0]->points.size(), 1u);
-  EXPECT_EQ(holders[0]->points[0]->name(), "C");
+  std::vector<std::string> names;
+  for (auto& p : holders[0]->points) names.push_back(p->name());
+  EXPECT_EQ(names, (std::vector<std::string>{"C", "B", "A"}));
   EXPECT_EQ(holders[0]->target->name, "B");
 }
 
