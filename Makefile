@@ -12,15 +12,24 @@ play: deps
 	cmake --build --preset release -j $(JOBS)
 	./build/release/runner $(ARGS)
 
+# The tests print a short summary: the failures (their output is in the log)
+# and ctest's closing line.
+define run_tests
+	@ctest --preset $(1) -j $(JOBS) >build/$(1)/ctest.log 2>&1; status=$$?; \
+	grep -E '\((Failed|Timeout|SEGFAULT|Subprocess aborted|Not Run)\)' build/$(1)/ctest.log | sed 's/^ */  /'; \
+	grep -E '^[0-9]+% tests passed' build/$(1)/ctest.log || tail -n 20 build/$(1)/ctest.log; \
+	[ $$status -eq 0 ] || echo "the failing tests' output: build/$(1)/ctest.log"; exit $$status
+endef
+
 test: deps
 	cmake --preset dev >/dev/null
 	cmake --build --preset dev -j $(JOBS)
-	ctest --preset dev -j $(JOBS)
+	$(call run_tests,dev)
 
 asan-test: deps
 	cmake --preset asan >/dev/null
 	cmake --build --preset asan -j $(JOBS)
-	ctest --preset asan -j $(JOBS)
+	$(call run_tests,asan)
 
 # The same tests built by clang 14 (with ASan + UBSan); also builds the fuzz targets.
 clang-test: deps

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -199,7 +200,28 @@ std::vector<std::string> ReadBuildList(const std::string& assetsDir) {
   return scenes;
 }
 
+namespace {
+
+// Whether a window can be seen. Without a display SDL falls back to a driver
+// that shows nothing (offscreen, dummy); that is fine only when the player
+// chose it through SDL_VIDEODRIVER.
+bool DisplayFound() {
+  if (std::getenv("SDL_VIDEODRIVER")) return true;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool seen =
+      driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+  if (!seen) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return seen;
+}
+
+}  // namespace
+
 int RunGame(RunnerOptions o) {
+  if (!o.headless && !DisplayFound()) {
+    std::cerr << "no display found: run it on a desktop, or use --headless\n";
+    return 1;
+  }
   if (o.saveDir.empty()) o.saveDir = DefaultSaveDir();
   if (o.assetsDir.empty()) o.assetsDir = DefaultAssetsDir();
   std::error_code ec;

@@ -24,6 +24,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::SetEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
+  gameObject_->transform().Touch();
   if (destroyed_ || !gameObject_->activeInHierarchy() || !awoken_) return;
   if (on && !enabledCalled_) {
     enabledCalled_ = true;

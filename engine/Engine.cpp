@@ -116,23 +116,42 @@ void Engine::Frame(float realSeconds) {
   trace.Flush();
 }
 
+void Engine::Register(Component* c) {
+  components_.push_back(c);
+  if (c->Ticks()) tickers_.push_back(c);
+  unstarted_.push_back(c);
+}
+
+namespace {
+// Clears `c` from a list of the engine's; true when it was there.
+bool Unlist(std::vector<Component*>& list, const Component* c) {
+  auto it = std::find(list.begin(), list.end(), c);
+  if (it == list.end()) return false;
+  *it = nullptr;
+  return true;
+}
+}  // namespace
+
 void Engine::CallAll(void (Component::*hook)()) {
-  const std::size_t n = components_.size();
+  const std::size_t n = tickers_.size();
   for (std::size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c && c->started_ && c->Ticks() && c->isActiveAndEnabled()) (c->*hook)();
+    Component* c = tickers_[i];
+    if (c && c->started_ && c->isActiveAndEnabled()) (c->*hook)();
   }
 }
 
 void Engine::StartPending() {
   // Components woken by an earlier Start in this pass start in this pass too.
-  for (std::size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
+  bool started = false;
+  for (std::size_t i = 0; i < unstarted_.size(); ++i) {
+    Component* c = unstarted_[i];
     if (c && !c->started_ && c->awoken_ && c->isActiveAndEnabled()) {
       c->started_ = true;
+      started = true;
       c->Start();
     }
   }
+  if (started) std::erase_if(unstarted_, [](const Component* c) { return !c || c->started_; });
 }
 
 void Engine::Wake(GameObject& root) {
@@ -210,17 +229,20 @@ void Engine::TearDown(Scene& scene) {
 void Engine::RetireComponent(Component& c) {
   if (c.destroyed_) return;
   c.destroyed_ = true;
+  c.gameObject().transform().Touch();
   routines.StopAll(&c);
   if (c.enabledCalled_) {
     c.enabledCalled_ = false;
     c.OnDisable();
   }
   if (c.awoken_ && &c != &c.gameObject().transform()) c.OnDestroy();
-  auto it = std::find(components_.begin(), components_.end(), &c);
-  if (it != components_.end()) {
-    *it = nullptr;
-    ++dead_;
-  }
+  Forget(c);
+}
+
+void Engine::Forget(const Component& c) {
+  if (Unlist(components_, &c)) ++dead_;
+  if (Unlist(tickers_, &c)) ++deadTickers_;
+  if (!c.started_) Unlist(unstarted_, &c);
 }
 
 void Engine::Destroy(Object* target, float delay) {
@@ -289,9 +311,12 @@ void Engine::CollectGarbage() {
     doomed_ = std::move(later);
   }
   if (dead_ > components_.size() / 2 && dead_ > 64) {
-    components_.erase(std::remove(components_.begin(), components_.end(), nullptr),
-                      components_.end());
+    std::erase(components_, nullptr);
     dead_ = 0;
+  }
+  if (deadTickers_ > tickers_.size() / 2 && deadTickers_ > 64) {
+    std::erase(tickers_, nullptr);
+    deadTickers_ = 0;
   }
 }
 
@@ -302,11 +327,7 @@ void Engine::Discard(Scene& scene, std::size_t keep) {
     go->destroyed_ = true;
     for (auto& c : go->components_) {
       c->destroyed_ = true;
-      auto it = std::find(components_.begin(), components_.end(), c.get());
-      if (it != components_.end()) {
-        *it = nullptr;
-        ++dead_;
-      }
+      Forget(*c);
     }
     if (Transform* p = go->transform().parent(); p && p->gameObject().scene() == &scene) {
       auto& sib = p->children_;
@@ -368,7 +389,8 @@ GameObject* Engine::Instantiate(const GameObject& original, Transform* parent) {
   std::vector<std::pair<Component*, const Component*>> pairs;
   GameObject* copy = CloneTree(original, nullptr, scene, map, pairs);
   for (auto& [made, from] : pairs) {
-    const ComponentType* type = ComponentRegistry::Global().Find(typeid(*from));
+    const Component& source = *from;
+    const ComponentType* type = ComponentRegistry::Global().Find(typeid(source));
     for (auto& f : type->fields) f.copy(*made, *from, map);
   }
   if (parent) copy->transform().SetParent(parent, false);

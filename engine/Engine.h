@@ -14,6 +14,7 @@
 //   9. the preferences store is written if it changed; the trace is flushed
 // Everything happens on this one thread.
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -33,6 +34,43 @@ namespace eng {
 
 class PhysicsWorld;
 class TweenManager;
+class Camera;
+class Light;
+class RenderSettings;
+class EventSystem;
+class MeshRenderer;
+class ParticleSystem;
+
+/// The components of the kinds that are looked up every frame, each list
+/// holding those that are enabled and active (OnEnable ran, OnDisable not
+/// since). Their own OnEnable and OnDisable keep them here.
+struct EnabledComponents {
+  std::vector<Camera*> cameras;                  // oldest first
+  std::vector<Light*> lights;                    // oldest first
+  std::vector<RenderSettings*> renderSettings;   // oldest first
+  std::vector<EventSystem*> eventSystems;        // oldest first
+  std::vector<MeshRenderer*> meshRenderers;      // in the order they were enabled
+  std::vector<ParticleSystem*> particleSystems;  // in the order they were enabled
+
+  /// Puts `c` on `list` once, keeping the list oldest first (by instance id).
+  template <class T>
+  static void InOrder(std::vector<T*>& list, T* c) {
+    if (std::find(list.begin(), list.end(), c) != list.end()) return;
+    auto at = std::find_if(list.begin(), list.end(),
+                           [c](T* o) { return o->GetInstanceID() > c->GetInstanceID(); });
+    list.insert(at, c);
+  }
+  /// Puts `c` at the end of `list`, once.
+  template <class T>
+  static void AtEnd(std::vector<T*>& list, T* c) {
+    if (std::find(list.begin(), list.end(), c) == list.end()) list.push_back(c);
+  }
+  template <class T>
+  static void Drop(std::vector<T*>& list, T* c) {
+    auto it = std::find(list.begin(), list.end(), c);
+    if (it != list.end()) list.erase(it);
+  }
+};
 
 struct EngineConfig {
   std::string assetsDir;                 ///< folder holding scenes/ and prefabs/
@@ -61,6 +99,7 @@ class Engine {
   Prefs& prefs() { return *prefs_; }
   PhysicsWorld& physics() { return *physics_; }
   TweenManager& tweens() { return *tweens_; }
+  EnabledComponents enabled;
   const EngineConfig& config() const { return config_; }
 
   /// Loads the boot scene (build index 0) at once; its components wake now.
@@ -117,7 +156,7 @@ class Engine {
   }
 
   // Used by GameObject and the scene loader.
-  void Register(Component* c) { components_.push_back(c); }
+  void Register(Component* c);
   void Wake(GameObject& root);  ///< Awake + OnEnable below `root`, where active
   /// Drops the objects of `scene` after the first `keep`, running no hooks
   /// (what a file that failed to load had built).
@@ -132,6 +171,7 @@ class Engine {
   void DestroyNow(GameObject& go);
   void DestroyNow(Component& c);
   void RetireComponent(Component& c);
+  void Forget(const Component& c);  // out of the engine's lists
   void CollectGarbage();
   void TearDown(Scene& scene);
 
@@ -141,6 +181,9 @@ class Engine {
   std::unique_ptr<TweenManager> tweens_;
   std::vector<Component*> components_;  // creation order; null once destroyed
   std::size_t dead_ = 0;
+  std::vector<Component*> tickers_;  // the ones that Tick, creation order; null once destroyed
+  std::size_t deadTickers_ = 0;
+  std::vector<Component*> unstarted_;  // not started yet, creation order; null once destroyed
   std::vector<std::function<void()>> posted_;
   struct Doomed {
     Ref<Object> target;

@@ -63,6 +63,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> c, bool wake) {
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
+  transform_->Touch();
   Propagate(activeInHierarchy());
 }
 

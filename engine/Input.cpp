@@ -1,11 +1,25 @@
 #include "engine/Input.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
 namespace eng {
+
+namespace {
+
+// A whole word as a number: "12" is one, "12x" and "" are not.
+template <class Number>
+bool WholeWord(const std::string& word, Number& out) {
+  const char* end = word.data() + word.size();
+  auto [ptr, ec] = std::from_chars(word.data(), end, out);
+  return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
 
 std::vector<ScriptedPointer> ParseInputScript(const std::string& text, const std::string& name) {
   std::vector<ScriptedPointer> out;
@@ -15,24 +29,21 @@ std::vector<ScriptedPointer> ParseInputScript(const std::string& text, const std
   std::int64_t lastFrame = 0;
   while (std::getline(in, line)) {
     ++lineNo;
+    auto fail = [&](const std::string& what) {
+      throw std::runtime_error(name + ":" + std::to_string(lineNo) + ": " + what);
+    };
     if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
-    std::istringstream words(line);
-    std::string kind;
+    std::vector<std::string> words;
+    std::istringstream split(line);
+    for (std::string w; split >> w;) words.push_back(w);
+    if (words.empty()) continue;  // blank or comment line
+    if (words.size() > 4) fail("unexpected \"" + words[4] + "\" after the event");
     ScriptedPointer p;
-    if (!(words >> p.frame)) {
-      std::string rest;
-      if (std::istringstream(line) >> rest)
-        throw std::runtime_error(name + ":" + std::to_string(lineNo) +
-                                 ": expected FRAME down|move|up X Y");
-      continue;  // blank or comment line
-    }
-    if (!(words >> kind >> p.design.x >> p.design.y))
-      throw std::runtime_error(name + ":" + std::to_string(lineNo) +
-                               ": expected FRAME down|move|up X Y");
-    std::string extra;
-    if (words >> extra)
-      throw std::runtime_error(name + ":" + std::to_string(lineNo) + ": unexpected \"" + extra +
-                               "\"");
+    if (words.size() < 4 || !WholeWord(words[0], p.frame) || !WholeWord(words[2], p.design.x) ||
+        !WholeWord(words[3], p.design.y) || !std::isfinite(p.design.x) ||
+        !std::isfinite(p.design.y))
+      fail("expected FRAME down|move|up X Y");
+    const std::string& kind = words[1];
     if (kind == "down")
       p.type = PointerEvent::Type::Down;
     else if (kind == "move")
@@ -40,11 +51,11 @@ std::vector<ScriptedPointer> ParseInputScript(const std::string& text, const std
     else if (kind == "up")
       p.type = PointerEvent::Type::Up;
     else
-      throw std::runtime_error(name + ":" + std::to_string(lineNo) + ": unknown event \"" + kind +
-                               "\"");
-    if (p.frame < 0 || p.frame < lastFrame)
-      throw std::runtime_error(name + ":" + std::to_string(lineNo) +
-                               ": frames must not go backwards");
+      fail("unknown event \"" + kind + "\"");
+    if (p.frame < 0) fail("frame " + words[0] + " is before the first frame");
+    if (p.frame < lastFrame)
+      fail("frame " + words[0] + " comes after frame " + std::to_string(lastFrame) +
+           ": frames must not go backwards");
     lastFrame = p.frame;
     out.push_back(p);
   }
@@ -79,6 +90,7 @@ void Input::BeginFrame(std::int64_t frame) {
     queue_.push_back(PointerEvent{s.type, FromDesign(s.design), true});
   }
   down_ = up_ = false;
+  presses_.clear();
   for (const PointerEvent& e : queue_) {
     if (e.touch) {
       ApplyFinger(e);
@@ -91,6 +103,7 @@ void Input::BeginFrame(std::int64_t frame) {
       case PointerEvent::Type::Down:
         down_ = true;
         held_ = true;
+        presses_.push_back(e.position);
         break;
       case PointerEvent::Type::Up:
         if (held_) up_ = true;
@@ -112,6 +125,7 @@ void Input::ApplyFinger(const PointerEvent& e) {
         return;
       }
       fingers_.push_back(e.finger);
+      presses_.push_back(e.position);
       if (touching_) return;  // another finger is the primary pointer
       // The first finger becomes the primary pointer; if the mouse was held,
       // the finger takes the press over without a second "down".

@@ -63,6 +63,9 @@ class Input {
   int touchCount() const { return static_cast<int>(fingers_.size()); }
   /// Position of the first touch: the primary pointer (the mouse when no finger is down).
   glm::vec2 touchPosition() const { return position_; }
+  /// Where each press that began this frame went down: a mouse press, and every
+  /// finger that touched (the primary one and any other), once per finger.
+  const std::vector<glm::vec2>& pressesThisFrame() const { return presses_; }
 
   /// Screen pixels for a point of the 720x1280 design (origin top left).
   glm::vec2 FromDesign(glm::vec2 design) const;
@@ -79,6 +82,7 @@ class Input {
   std::int64_t primaryFinger_ = 0;
   std::vector<std::int64_t> fingers_;  // fingers down, in the order they touched
   glm::vec2 position_{0.0f};
+  std::vector<glm::vec2> presses_;  // presses begun this frame
 };
 
 }  // namespace eng

@@ -15,6 +15,7 @@ glm::vec3 Transform::position() const {
 
 void Transform::SetPosition(const glm::vec3& p) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+  Touch();
 }
 
 glm::quat Transform::rotation() const {
@@ -23,6 +24,7 @@ glm::quat Transform::rotation() const {
 
 void Transform::SetRotation(const glm::quat& q) {
   localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+  Touch();
 }
 
 glm::vec3 Transform::lossyScale() const {
@@ -66,12 +68,14 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   }
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  Touch();
   gameObject().OnParentChanged();
   if (worldPositionStays) {
     SetPosition(pos);
     SetRotation(rot);
     glm::vec3 ps = parent_ ? parent_->lossyScale() : glm::vec3(1.0f);
     localScale_ = scale / ps;
+    Touch();
   }
 }
 

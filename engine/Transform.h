@@ -3,6 +3,7 @@
 // World axes: x right, y up, z forward (the runner runs along +z). Euler angles
 // are in degrees and applied z, then x, then y.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,13 +20,25 @@ class Transform final : public Component {
 
   // Local space (relative to the parent).
   glm::vec3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+  void SetLocalPosition(const glm::vec3& p) {
+    localPosition_ = p;
+    Touch();
+  }
   glm::quat localRotation() const { return localRotation_; }
-  void SetLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
+  void SetLocalRotation(const glm::quat& q) {
+    localRotation_ = glm::normalize(q);
+    Touch();
+  }
   glm::vec3 localScale() const { return localScale_; }
-  void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+  void SetLocalScale(const glm::vec3& s) {
+    localScale_ = s;
+    Touch();
+  }
   glm::vec3 localEulerAngles() const { return ToEuler(localRotation_); }
-  void SetLocalEulerAngles(const glm::vec3& deg) { localRotation_ = FromEuler(deg); }
+  void SetLocalEulerAngles(const glm::vec3& deg) {
+    localRotation_ = FromEuler(deg);
+    Touch();
+  }
 
   // World space.
   glm::vec3 position() const;
@@ -63,8 +76,26 @@ class Transform final : public Component {
   static glm::quat FromEuler(const glm::vec3& degrees);
   static glm::vec3 ToEuler(const glm::quat& q);
 
+  /// When this transform's local pose or parent last changed, or its object or
+  /// one of its components was switched on or off or retired, on a clock that
+  /// counts every such change of every transform of the process.
+  std::uint64_t revision() const { return revision_; }
+  /// The latest revision of this transform and its ancestors: its world pose
+  /// is as it was at any clock reading not below this.
+  std::uint64_t worldRevision() const {
+    std::uint64_t r = revision_;
+    for (const Transform* t = parent_; t; t = t->parent_) r = r > t->revision_ ? r : t->revision_;
+    return r;
+  }
+  /// The clock's reading now.
+  static std::uint64_t Clock() { return clock_; }
+
  private:
+  void Touch() { revision_ = ++clock_; }
+  static inline std::uint64_t clock_ = 0;
+  std::uint64_t revision_ = 0;
   friend class GameObject;
+  friend class Component;
   friend class Engine;
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};

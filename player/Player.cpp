@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <typeindex>
 
 #include "camera/CameraController.h"
 #include "core/GameC.h"
@@ -10,6 +9,9 @@
 #include "engine/render/Camera.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tween.h"
+#include "fight/BossFight.h"
+#include "fight/FinaleController.h"
+#include "fight/FinishFight.h"
 #include "player/PlayerFxController.h"
 #include "player/PlayerMovement.h"
 #include "player/RagdollHandler.h"
@@ -57,18 +59,6 @@ namespace {
 const glm::vec4 kRed{1.0f, 0.0f, 0.0f, 1.0f};
 const glm::vec4 kWhite{1.0f};
 
-// The component of a registered type on `go`, by the type's registered name:
-// the fights are found this way before the runner's own code knows them.
-eng::Component* FindRegistered(const eng::GameObject& go, const char* typeName) {
-  const eng::ComponentType* type = eng::ComponentRegistry::Global().Find(typeName);
-  if (!type) return nullptr;
-  for (auto& c : go.components()) {
-    const eng::Component& comp = *c;
-    if (std::type_index(typeid(comp)) == type->type) return c.get();
-  }
-  return nullptr;
-}
-
 void Show(eng::Component* c, bool on) {
   if (c) c->gameObject().SetActive(on);
 }
@@ -91,8 +81,8 @@ void Player::SetRunBool(const char* name, bool value) {
 }
 
 void Player::Awake() {
-  finishFight = FindRegistered(gameObject(), "FinishFight");
-  bossFight = FindRegistered(gameObject(), "BossFight");
+  finishFight = GetComponent<FinishFight>();
+  bossFight = GetComponent<BossFight>();
   CreateProgressbarsDictionary(progressBars);
   if (progressBarTransform) startBarsRotation = progressBarTransform->rotation();
 }
@@ -100,7 +90,7 @@ void Player::Awake() {
 void Player::OnEnable() {
   GameC* game = GameC::Instance();
   if (!game || subscribed_) return;
-  // BossFight's OnEvadeStart → SetEvadeCameraMode joins here with the boss fight.
+  if (bossFight) bossFight->OnEvadeStart.Add<&Player::SetEvadeCameraMode>(this);
   game->StartRun.Add<&Player::StartRun>(this);
   game->OnPowerupPickup.Add<&Player::Powerup>(this);
   game->OnPortalPickup.Add<&Player::Portal>(this);
@@ -110,6 +100,7 @@ void Player::OnEnable() {
 void Player::OnDisable() {
   GameC* game = GameC::InstanceOrNull();
   if (!game || !subscribed_) return;
+  if (bossFight) bossFight->OnEvadeStart.Remove<&Player::SetEvadeCameraMode>(this);
   game->StartRun.Remove<&Player::StartRun>(this);
   game->OnPowerupPickup.Remove<&Player::Powerup>(this);
   game->OnPortalPickup.Remove<&Player::Portal>(this);
@@ -250,7 +241,7 @@ void Player::FightBoss(const glm::vec3& finishPosition, const glm::vec3& cameraF
 void Player::ArrivedAtFightPosition(const glm::vec3& cameraFinishPosition) {
   SetRunBool("Run", false);
   if (isBossLevel) {
-    // BossFight::OnFightStart() takes over here once the boss fight is in the game.
+    if (bossFight) bossFight->OnFightStart();
     return;
   }
   if (eng::Camera* cam = eng::Camera::main()) {
@@ -263,9 +254,9 @@ void Player::ArrivedAtFightPosition(const glm::vec3& cameraFinishPosition) {
             c->SetCameraTarget(nullptr);
         });
   }
-  // FinaleController::StartFinale(currentPowerValue) and FinishFight::OnFightStart() take
-  // over here once the finale and the finish fight are in the game; until then the level
-  // ends at the fight position.
+  if (FinaleController* finale = FinaleController::Instance())
+    finale->StartFinale(currentPowerValue);
+  if (finishFight) finishFight->OnFightStart();
 }
 
 void Player::Finish() {

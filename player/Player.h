@@ -32,6 +32,8 @@ class SkinController;
 class PlayerFxController;
 class PlayerMovement;
 class FinishTrigger;
+class FinishFight;
+class BossFight;
 
 /// One element's bar over the runner.
 struct PowerProgress {
@@ -56,9 +58,9 @@ class Player : public eng::Component {
   float rageSpeed = 24.0f;       ///< forward speed in the rage mode
   eng::Ref<eng::Image> catFace;  ///< red in the rage mode, white otherwise
   bool isBossLevel = false;
-  /// The fights on this object, when the level has them.
-  eng::Ref<eng::Component> finishFight;
-  eng::Ref<eng::Component> bossFight;
+  /// The fights on this object, found when it is created.
+  eng::Ref<FinishFight> finishFight;
+  eng::Ref<BossFight> bossFight;
   eng::Ref<eng::Transform> progressBarTransform;  ///< the panel carrying the bars
   std::vector<PowerProgress> progressBars;
   eng::Ref<eng::Image> rageBar;

@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/Registry.h"
 #include "engine/anim/Animator.h"
+#include "fight/Boss.h"
 #include "util/CoroutineTemplate.h"
 
 ENG_COMPONENT(PlayerAttack, f("fadeIn", &PlayerAttack::fadeIn); f("boss", &PlayerAttack::boss);
@@ -20,7 +21,9 @@ void PlayerAttack::Start() {
 }
 
 void PlayerAttack::OnePunch() {
-  // The enemy's knock-out (Boss::Dead on `boss`) joins here with the fights.
+  // The enemy set in the scene, or else the one the fights found.
+  Boss* enemy = boss ? boss->GetComponent<Boss>() : Boss::FindActive();
+  if (enemy) enemy->Dead();
   if (punchFx) punchFx->Play();
 }
 

@@ -42,9 +42,12 @@ else
   exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -qq
-if ! "${sudo[@]}" apt-get install -y -qq "${missing[@]}"; then
-  echo "apt-get could not install the packages above; the game needs them:" >&2
+# The package manager's own output goes to a log, shown only when it fails.
+log="${TMPDIR:-/tmp}/runner-install-deps.log"
+if ! { "${sudo[@]}" apt-get update -qq && "${sudo[@]}" apt-get install -y -qq "${missing[@]}"; } \
+  >"$log" 2>&1; then
+  cat "$log" >&2
+  echo "apt-get could not install the packages above (its output: $log); the game needs them:" >&2
   for pkg in "${missing[@]}"; do echo "  $pkg  (${why[$pkg]})" >&2; done
   exit 1
 fi

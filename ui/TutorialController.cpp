@@ -3,13 +3,17 @@
 #include "core/GameC.h"
 #include "engine/Registry.h"
 #include "engine/ui/Image.h"
+#include "fight/FinaleController.h"
 
 ENG_COMPONENT(TutorialController, f("tutorialItems", &TutorialController::tutorialItems);
               f("hideTutorial", &TutorialController::hideTutorial););
 
 void TutorialController::Start() {
   GameC::Instance()->OnLevelLoaded.Add<&TutorialController::ShowStartTutorial>(this);
-  // The finale's OnStartFinale / OnStopFinale will drive ShowTapTutorial / HideTapTutorial.
+  if (FinaleController* finale = FinaleController::InstanceOrNull()) {
+    finale->OnStartFinale.Add<&TutorialController::ShowTapTutorial>(this);
+    finale->OnStopFinale.Add<&TutorialController::HideTapTutorial>(this);
+  }
   hideTutorial->onClick.Add<&TutorialController::HideStartTutorial>(this);
   for (auto& item : tutorialItems) item->Stop();
 }
@@ -17,6 +21,10 @@ void TutorialController::Start() {
 void TutorialController::OnDestroy() {
   if (GameC* game = GameC::InstanceOrNull())
     game->OnLevelLoaded.Remove<&TutorialController::ShowStartTutorial>(this);
+  if (FinaleController* finale = FinaleController::InstanceOrNull()) {
+    finale->OnStartFinale.Remove<&TutorialController::ShowTapTutorial>(this);
+    finale->OnStopFinale.Remove<&TutorialController::HideTapTutorial>(this);
+  }
   // A start button that outlives the controller must not call into it.
   if (hideTutorial) hideTutorial->onClick.Remove<&TutorialController::HideStartTutorial>(this);
 }
@@ -42,9 +50,9 @@ void TutorialController::HideStartTutorial() {
 }
 
 void TutorialController::ShowTapTutorial() {
-  tutorialItems[1]->Play();
+  if (tutorialItems.size() > 1) tutorialItems[1]->Play();
 }
 
 void TutorialController::HideTapTutorial() {
-  tutorialItems[1]->Stop();
+  if (tutorialItems.size() > 1) tutorialItems[1]->Stop();
 }

@@ -201,22 +201,14 @@ void ParticleSystem::Spawn(int count) {
   }
 }
 
-namespace {
-std::vector<ParticleSystem*>& EnabledSystems() {
-  static std::vector<ParticleSystem*> list;
-  return list;
-}
-}  // namespace
-
 const std::vector<ParticleSystem*>& ParticleSystem::Enabled() {
-  return EnabledSystems();
+  static const std::vector<ParticleSystem*> none;
+  return Engine::HasCurrent() ? Engine::Current().enabled.particleSystems : none;
 }
 
 ParticleSystem::~ParticleSystem() {
-  if (listed_) {
-    auto& list = EnabledSystems();
-    list.erase(std::find(list.begin(), list.end(), this));
-  }
+  if (listed_ && Engine::HasCurrent())
+    EnabledComponents::Drop(Engine::Current().enabled.particleSystems, this);
 }
 
 void ParticleSystem::Awake() {
@@ -225,7 +217,7 @@ void ParticleSystem::Awake() {
 
 void ParticleSystem::OnEnable() {
   if (!listed_) {
-    EnabledSystems().push_back(this);
+    Engine::Current().enabled.particleSystems.push_back(this);
     listed_ = true;
   }
   if (playOnAwake) Play(false);
@@ -233,8 +225,7 @@ void ParticleSystem::OnEnable() {
 
 void ParticleSystem::OnDisable() {
   if (listed_) {
-    auto& list = EnabledSystems();
-    list.erase(std::find(list.begin(), list.end(), this));
+    EnabledComponents::Drop(Engine::Current().enabled.particleSystems, this);
     listed_ = false;
   }
   Stop(false, ParticleSystemStopBehavior::StopEmittingAndClear);

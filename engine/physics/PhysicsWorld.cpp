@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <iterator>
 #include <unordered_map>
 #include <vector>
@@ -97,6 +98,42 @@ ColliderKind KindOf(const Collider& c) {
   return ColliderKind::Unknown;
 }
 
+// The measures game code may change on a collider, as the last sync saw them.
+struct Measures {
+  glm::vec3 center{0.0f};
+  glm::vec3 size{0.0f};
+  float radius = 0.0f, height = 0.0f;
+  int direction = 0;
+  bool trigger = false;
+  bool operator==(const Measures&) const = default;
+};
+
+Measures MeasuresOf(const Collider& c, ColliderKind kind) {
+  Measures m;
+  m.trigger = c.isTrigger;
+  if (kind == ColliderKind::Character) {
+    auto* cc = static_cast<const CharacterController*>(&c);
+    m.center = cc->center;
+    m.radius = cc->radius;
+    m.height = cc->height;
+  } else if (kind == ColliderKind::Box) {
+    auto* b = static_cast<const BoxCollider*>(&c);
+    m.center = b->center;
+    m.size = b->size;
+  } else if (kind == ColliderKind::Sphere) {
+    auto* sp = static_cast<const SphereCollider*>(&c);
+    m.center = sp->center;
+    m.radius = sp->radius;
+  } else if (kind == ColliderKind::Capsule) {
+    auto* cap = static_cast<const CapsuleCollider*>(&c);
+    m.center = cap->center;
+    m.radius = cap->radius;
+    m.height = cap->height;
+    m.direction = cap->direction;
+  }
+  return m;
+}
+
 WorldShape ShapeOf(const Collider& c, ColliderKind kind, const Pose& p) {
   WorldShape s;
   s.rot = p.rot;
@@ -174,6 +211,11 @@ struct ColliderRec {
   ShapeKey key;
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btCollisionObject> object;  // standalone objects only
+  // What the standalone object was last built from: nothing of it changed
+  // since, and the object stands as it is.
+  std::uint64_t syncedAt = 0;  // the transform clock then
+  std::uint64_t ownersAt = 0;  // the world's body revision then
+  Measures measures;
 };
 
 struct Child {
@@ -197,8 +239,9 @@ struct BodyRec {
   bool inWorld = false;
   bool kinematic = false;
   float mass = -1.0f;
-  int revision = 0;  // counts rebuilds: joints re-anchor on a change
-  Pose pose;         // the transform's world pose at the last sync
+  bool listed = false;  // seen by a sync since it was registered
+  int revision = 0;     // counts rebuilds: joints re-anchor on a change
+  Pose pose;            // the transform's world pose at the last sync
   bool placed = false;
   glm::vec3 lastPos{0.0f};  // the transform as the world last left it
   glm::quat lastRot{1.0f, 0.0f, 0.0f, 0.0f};
@@ -228,6 +271,10 @@ struct PhysicsWorld::Impl {
   // trigger contacts only where something moves.
   struct Filter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+      // Things that stand still never pair with each other.
+      if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+          !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+        return false;
       return Impl::Pairs(static_cast<btCollisionObject*>(p0->m_clientObject),
                          static_cast<btCollisionObject*>(p1->m_clientObject));
     }
@@ -246,11 +293,29 @@ struct PhysicsWorld::Impl {
   std::vector<std::unique_ptr<JointRec>> joints;
   std::unordered_map<const Collider*, ColliderRec*> colliderOf;
   std::unordered_map<const Rigidbody*, BodyRec*> bodyOf;
-  std::unordered_map<const GameObject*, BodyRec*> liveBodyOn;  // rebuilt by every sync
-  std::vector<TriggerPair> touching;                           // sorted
+  std::unordered_map<const GameObject*, BodyRec*> liveBodyOn;  // rebuilt when a body comes or goes
+  std::uint64_t bodyRevision = 1;     // counts the changes of which bodies are live
+  std::vector<TriggerPair> touching;  // sorted
+  // Kept between steps so that a step allocates nothing.
+  std::vector<TriggerPair> now, left, entered;
+  std::vector<Ref<Component>> targets;
+  std::vector<std::pair<int, BodyRec*>> writeOrder;
+  int reporting = 0;
+  // The broadphase tree is rebuilt once after many objects came in (a level
+  // was built), when they have settled: a tree grown in track order is badly shaped.
+  int addedSinceRebuild = 0;
+  int settleSteps = 0;
+  // A sync looks at every collider once a step, and again only when something
+  // was moved, switched or registered since it last looked.
+  std::uint64_t scannedAt = 0;  // the transform clock when the colliders were last looked at
+  bool scannedThisStep = false;
+  bool registered = true;  // a component came or went since
 
   Impl() {
     world.setGravity(Bt(gravity));
+    // Objects that stand still sleep, and Bullet leaves their bounds alone;
+    // the sync refreshes the bounds of what it moves.
+    world.setForceUpdateAllAabbs(false);
     world.getPairCache()->setOverlapFilterCallback(&filter);
     dispatcher.setNearCallback(&NearCallback);
   }
@@ -317,6 +382,7 @@ struct PhysicsWorld::Impl {
   // ---- registration ----
 
   void Add(Collider* c) {
+    registered = true;
     auto r = std::make_unique<ColliderRec>();
     r->c = c;
     colliderOf[c] = r.get();
@@ -324,6 +390,7 @@ struct PhysicsWorld::Impl {
   }
 
   void Remove(Collider* c) {
+    registered = true;
     auto it = colliderOf.find(c);
     if (it == colliderOf.end()) return;
     ColliderRec* r = it->second;
@@ -336,9 +403,11 @@ struct PhysicsWorld::Impl {
     std::erase_if(touching, [id](const TriggerPair& p) { return p.idA == id || p.idB == id; });
     colliderOf.erase(it);
     std::erase_if(colliders, [r](const auto& p) { return p.get() == r; });
+    ++bodyRevision;  // a body may have lost a part
   }
 
   void Add(Rigidbody* rb) {
+    registered = true;
     auto b = std::make_unique<BodyRec>();
     b->rb = rb;
     bodyOf[rb] = b.get();
@@ -346,6 +415,7 @@ struct PhysicsWorld::Impl {
   }
 
   void Remove(Rigidbody* rb) {
+    registered = true;
     auto it = bodyOf.find(rb);
     if (it == bodyOf.end()) return;
     BodyRec* b = it->second;
@@ -355,17 +425,20 @@ struct PhysicsWorld::Impl {
       if (r->owner == b) Detach(*r);
     if (b->inWorld) world.removeRigidBody(b->body.get());
     std::erase_if(liveBodyOn, [b](const auto& entry) { return entry.second == b; });
+    ++bodyRevision;
     bodyOf.erase(it);
     std::erase_if(bodies, [b](const auto& p) { return p.get() == b; });
   }
 
   void Add(ConfigurableJoint* j) {
+    registered = true;
     auto r = std::make_unique<JointRec>();
     r->j = j;
     joints.push_back(std::move(r));
   }
 
   void Remove(ConfigurableJoint* j) {
+    registered = true;
     for (auto& r : joints)
       if (r->j == j) RemoveConstraint(*r);
     std::erase_if(joints, [j](const auto& r) { return r->j == j; });
@@ -400,19 +473,28 @@ struct PhysicsWorld::Impl {
                              : place == Place::Trigger ? kTriggerObject
                                                        : kCharacterObject);
       r.object->setUserPointer(&r);
-      // Static colliders and body-less triggers stand still; the rest are moved by hand.
-      int flags = place == Place::Character || owner ? btCollisionObject::CF_KINEMATIC_OBJECT
-                                                     : btCollisionObject::CF_STATIC_OBJECT;
+      // Static colliders and body-less triggers stand still (they sleep, and
+      // never pair with each other); the rest are moved by hand.
+      const bool still = !(place == Place::Character || owner);
+      int flags =
+          still ? btCollisionObject::CF_STATIC_OBJECT : btCollisionObject::CF_KINEMATIC_OBJECT;
       if (place == Place::Trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
       r.object->setCollisionFlags(flags);
-      r.object->forceActivationState(DISABLE_DEACTIVATION);
-      r.object->setWorldTransform(Bt(s.pos, s.rot));
-      world.addCollisionObject(r.object.get(), btBroadphaseProxy::DefaultFilter,
-                               btBroadphaseProxy::AllFilter);
+      r.object->forceActivationState(still ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
+      btTransform t = Bt(s.pos, s.rot);
+      r.object->setWorldTransform(t);
+      r.object->setInterpolationWorldTransform(t);
+      const int all = btBroadphaseProxy::AllFilter, fixed = btBroadphaseProxy::StaticFilter;
+      world.addCollisionObject(r.object.get(), still ? fixed : btBroadphaseProxy::DefaultFilter,
+                               still ? all ^ fixed : all);
+      ++addedSinceRebuild;
+      settleSteps = 3;
+      return;
     }
     btTransform t = Bt(s.pos, s.rot);
     r.object->setWorldTransform(t);
     r.object->setInterpolationWorldTransform(t);
+    if (!r.object->isActive()) world.updateSingleAabb(r.object.get());
   }
 
   void RemoveConstraint(JointRec& j) {
@@ -513,28 +595,49 @@ struct PhysicsWorld::Impl {
 
   void Sync(float dt) {
     // Bodies first: which are live, and where their transforms stand.
-    liveBodyOn.clear();
+    bool liveChanged = false;
     for (auto& b : bodies) {
       Rigidbody& rb = *b->rb;
-      b->live = rb.isActiveAndEnabled();
-      b->wanted.clear();
+      const bool live = rb.isActiveAndEnabled();
+      liveChanged = liveChanged || live != b->live || !b->listed;
+      b->live = live;
+      b->listed = true;
       if (!b->live) continue;
-      liveBodyOn.emplace(&rb.gameObject(), b.get());
       if (rb.movePosition_) rb.transform().SetPosition(rb.movePositionTo_);
       rb.movePosition_ = false;
       b->pose = WorldPose(rb.transform());
     }
+    const bool scan =
+        !scannedThisStep || registered || liveChanged || scannedAt != Transform::Clock();
+    if (scan)
+      for (auto& b : bodies) b->wanted.clear();
+    if (liveChanged) {
+      ++bodyRevision;
+      liveBodyOn.clear();
+      for (auto& b : bodies)
+        if (b->live) liveBodyOn.emplace(&b->rb->gameObject(), b.get());
+    }
 
     // Colliders: standalone objects, or parts of a body.
-    for (auto& rp : colliders) {
+    for (std::size_t i = 0, n = scan ? colliders.size() : 0; i < n; ++i) {
+      auto& rp = colliders[i];
       ColliderRec& r = *rp;
       Collider& c = *r.c;
+      // A standalone object whose collider nothing has touched since it was
+      // built stays as it is (switching things on or off touches the transform).
+      if (r.object && r.place != Place::InBody && r.ownersAt == bodyRevision &&
+          r.syncedAt >= c.transform().worldRevision() && r.measures == MeasuresOf(c, r.kind))
+        continue;
       if (!c.isActiveAndEnabled()) {
         Detach(r);
         continue;
       }
       if (r.kind == ColliderKind::Unknown) r.kind = KindOf(c);
       if (r.kind == ColliderKind::Unknown) continue;
+      const Measures measures = MeasuresOf(c, r.kind);
+      r.syncedAt = Transform::Clock();
+      r.ownersAt = bodyRevision;
+      r.measures = measures;
       WorldShape s = ShapeOf(c, r.kind, WorldPose(c.transform()));
       if (r.kind == ColliderKind::Character) {
         Standalone(r, Place::Character, nullptr, s);
@@ -620,6 +723,11 @@ struct PhysicsWorld::Impl {
     }
 
     for (auto& j : joints) SyncJoint(*j);
+    if (scan) {
+      scannedAt = Transform::Clock();
+      scannedThisStep = true;
+      registered = false;
+    }
   }
 
   void SyncJoint(JointRec& jr) {
@@ -717,11 +825,17 @@ struct PhysicsWorld::Impl {
     if (dt > 0) world.stepSimulation(dt, 0);
     WriteBack();
     ReportTriggers();
+    scannedThisStep = false;
+    if (settleSteps > 0 && --settleSteps == 0 && addedSinceRebuild >= 32) {
+      broadphase.optimize();
+      addedSinceRebuild = 0;
+    }
   }
 
   void WriteBack() {
     // Parents before children: a child's world pose depends on its parent's.
-    std::vector<std::pair<int, BodyRec*>> order;
+    auto& order = writeOrder;
+    order.clear();
     for (auto& b : bodies) {
       if (!b->live || !b->inWorld || b->kinematic) continue;
       int depth = 0;
@@ -782,7 +896,7 @@ struct PhysicsWorld::Impl {
   }
 
   void ReportTriggers() {
-    std::vector<TriggerPair> now;
+    now.clear();
     TriggerContacts cb;
     cb.out = &now;
     auto dynamic = [](const btCollisionObject* o) {
@@ -814,12 +928,14 @@ struct PhysicsWorld::Impl {
     std::sort(now.begin(), now.end());
     now.erase(std::unique(now.begin(), now.end()), now.end());
 
-    std::vector<TriggerPair> left, entered;
+    left.clear();
+    entered.clear();
     std::set_difference(touching.begin(), touching.end(), now.begin(), now.end(),
                         std::back_inserter(left));
     std::set_difference(now.begin(), now.end(), touching.begin(), touching.end(),
                         std::back_inserter(entered));
-    touching = now;
+    std::swap(touching, now);
+    if (left.empty() && entered.empty()) return;
 
     for (auto& p : left)
       if (Live(p.a) && Live(p.b)) Notify(false, p.a, p.b);
@@ -834,9 +950,13 @@ struct PhysicsWorld::Impl {
     }
   }
 
-  static void Send(bool enter, const Ref<Collider>& self, const Ref<Collider>& other) {
+  void Send(bool enter, const Ref<Collider>& self, const Ref<Collider>& other) {
     if (!self || !other) return;
-    std::vector<Ref<Component>> targets;
+    // A handler may add components or report into another sync: the targets
+    // are taken first, into the kept list unless a report is already using it.
+    std::vector<Ref<Component>> own;
+    std::vector<Ref<Component>>& targets = reporting++ == 0 ? this->targets : own;
+    targets.clear();
     GameObject& g = self->gameObject();
     for (auto& c : g.components()) targets.emplace_back(c.get());
     if (Rigidbody* rb = self->attachedRigidbody(); rb && &rb->gameObject() != &g)
@@ -849,9 +969,11 @@ struct PhysicsWorld::Impl {
       else
         c->OnTriggerExit(*other);
     }
+    targets.clear();
+    --reporting;
   }
 
-  static void Notify(bool enter, const Ref<Collider>& a, const Ref<Collider>& b) {
+  void Notify(bool enter, const Ref<Collider>& a, const Ref<Collider>& b) {
     Send(enter, a, b);
     Send(enter, b, a);
   }
@@ -1043,7 +1165,10 @@ struct PhysicsWorld::Impl {
       }
     }
 
+    const bool synced = scannedAt == Transform::Clock();
     cc.transform().SetPosition(pose.pos + (end - cap.centre));
+    r.syncedAt = Transform::Clock();
+    if (synced) scannedAt = r.syncedAt;  // the world holds the move already
     btTransform t = Bt(end, glm::quat(1, 0, 0, 0));
     r.object->setWorldTransform(t);
     cc.flags_ = static_cast<CollisionFlags>(flags);

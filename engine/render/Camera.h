@@ -25,6 +25,8 @@ class Camera : public Component {
   enum class ClearFlags { Skybox, SolidColor };
 
   bool Ticks() const override { return false; }
+  void OnEnable() override;
+  void OnDisable() override;
 
   float fieldOfView = 60.0f;  ///< vertical, degrees (perspective)
   bool orthographic = false;

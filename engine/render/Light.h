@@ -10,6 +10,8 @@ namespace eng {
 class Light : public Component {
  public:
   bool Ticks() const override { return false; }
+  void OnEnable() override;
+  void OnDisable() override;
 
   Color color{1.0f, 0.97f, 0.92f, 1.0f};
   float intensity = 1.0f;

@@ -87,66 +87,76 @@ Ray Camera::ScreenPointToRay(const glm::vec3& s) const {
 
 Camera* Camera::main() {
   if (!Engine::HasCurrent()) return nullptr;
-  Camera* first = nullptr;
-  for (Camera* c : Engine::Current().FindObjectsOfType<Camera>()) {
-    if (!c->enabled()) continue;
+  const auto& cameras = Engine::Current().enabled.cameras;
+  for (Camera* c : cameras)
     if (c->CompareTag("MainCamera")) return c;
-    if (!first) first = c;
-  }
-  return first;
+  return cameras.empty() ? nullptr : cameras.front();
+}
+
+void Camera::OnEnable() {
+  EnabledComponents::InOrder(Engine::Current().enabled.cameras, this);
+}
+
+void Camera::OnDisable() {
+  EnabledComponents::Drop(Engine::Current().enabled.cameras, this);
 }
 
 // ---- Light and render settings -----------------------------------------------
 
 Light* Light::main() {
   if (!Engine::HasCurrent()) return nullptr;
-  for (Light* l : Engine::Current().FindObjectsOfType<Light>())
-    if (l->enabled()) return l;
-  return nullptr;
+  const auto& lights = Engine::Current().enabled.lights;
+  return lights.empty() ? nullptr : lights.front();
+}
+
+void Light::OnEnable() {
+  EnabledComponents::InOrder(Engine::Current().enabled.lights, this);
+}
+
+void Light::OnDisable() {
+  EnabledComponents::Drop(Engine::Current().enabled.lights, this);
 }
 
 RenderSettings* RenderSettings::Active() {
   if (!Engine::HasCurrent()) return nullptr;
   Engine& e = Engine::Current();
-  RenderSettings* first = nullptr;
-  for (RenderSettings* s : e.FindObjectsOfType<RenderSettings>()) {
-    if (!s->enabled()) continue;
+  const auto& all = e.enabled.renderSettings;
+  for (RenderSettings* s : all)
     if (s->gameObject().scene() == e.scenes.GetActiveScene()) return s;
-    if (!first) first = s;
-  }
-  return first;
+  return all.empty() ? nullptr : all.front();
+}
+
+void RenderSettings::OnEnable() {
+  EnabledComponents::InOrder(Engine::Current().enabled.renderSettings, this);
+}
+
+void RenderSettings::OnDisable() {
+  EnabledComponents::Drop(Engine::Current().enabled.renderSettings, this);
 }
 
 // ---- Mesh renderer ---------------------------------------------------------
 
-namespace {
-std::vector<MeshRenderer*>& EnabledRenderers() {
-  static std::vector<MeshRenderer*> list;
-  return list;
-}
-}  // namespace
-
 MeshRenderer::MeshRenderer() = default;
 
 MeshRenderer::~MeshRenderer() {
-  if (listed_) OnDisable();
+  if (listed_ && Engine::HasCurrent()) OnDisable();
 }
 
 void MeshRenderer::OnEnable() {
   if (listed_) return;
-  EnabledRenderers().push_back(this);
+  Engine::Current().enabled.meshRenderers.push_back(this);
   listed_ = true;
 }
 
 void MeshRenderer::OnDisable() {
   if (!listed_) return;
-  auto& list = EnabledRenderers();
-  list.erase(std::find(list.begin(), list.end(), this));
+  EnabledComponents::Drop(Engine::Current().enabled.meshRenderers, this);
   listed_ = false;
 }
 
 const std::vector<MeshRenderer*>& MeshRenderer::Enabled() {
-  return EnabledRenderers();
+  static const std::vector<MeshRenderer*> none;
+  return Engine::HasCurrent() ? Engine::Current().enabled.meshRenderers : none;
 }
 
 const std::vector<MaterialPtr>& MeshRenderer::materials() {

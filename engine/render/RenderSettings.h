@@ -16,6 +16,8 @@ namespace eng {
 class RenderSettings : public Component {
  public:
   bool Ticks() const override { return false; }
+  void OnEnable() override;
+  void OnDisable() override;
 
   Color ambientColor{0.58f, 0.62f, 0.72f, 1.0f};        ///< light from above (the sky)
   Color ambientGroundColor{0.36f, 0.34f, 0.32f, 1.0f};  ///< light from below

@@ -22,7 +22,8 @@ void TweenManager::Update(float dt, float unscaledDt) {
 
   // Drop the dead ones. A sequence's tweens die with it, wherever they stand
   // in the list, so decide before anything is freed.
-  std::vector<char> dead(tweens_.size());
+  std::vector<char>& dead = dead_;  // kept: an update allocates nothing
+  dead.resize(tweens_.size());
   for (std::size_t i = 0; i < tweens_.size(); ++i) dead[i] = tweens_[i]->Dead();
   std::size_t kept = 0;
   for (std::size_t i = 0; i < tweens_.size(); ++i)

@@ -44,6 +44,7 @@ class TweenManager {
   int KillWhere(Pred pred, bool complete);
 
   std::vector<std::unique_ptr<detail::TweenCore>> tweens_;
+  std::vector<char> dead_;
   std::uint64_t nextId_ = 0;
 };
 

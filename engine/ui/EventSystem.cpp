@@ -70,9 +70,13 @@ bool IsPointerOverUI() {
 }
 
 EventSystem* EventSystem::current() {
-  for (EventSystem* e : Engine::Current().FindObjectsOfType<EventSystem>())
-    if (e->isActiveAndEnabled()) return e;
-  return nullptr;
+  if (!Engine::HasCurrent()) return nullptr;
+  const auto& all = Engine::Current().enabled.eventSystems;
+  return all.empty() ? nullptr : all.front();
+}
+
+void EventSystem::OnEnable() {
+  EnabledComponents::InOrder(Engine::Current().enabled.eventSystems, this);
 }
 
 void EventSystem::Update() {
@@ -90,6 +94,7 @@ void EventSystem::Update() {
 }
 
 void EventSystem::OnDisable() {
+  EnabledComponents::Drop(Engine::Current().enabled.eventSystems, this);
   // A press in progress ends without events when the system goes away.
   pressing_ = false;
   data_ = PointerEventData{};

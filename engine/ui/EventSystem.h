@@ -106,6 +106,7 @@ class EventSystem : public Component {
   const PointerEventData& pointer() const { return data_; }
 
   void Update() override;
+  void OnEnable() override;
   void OnDisable() override;
 
  private:

@@ -111,16 +111,18 @@ TEST(LevelRuns, ScriptedRunsMeetTheLevelAsDesigned) {
        {{240, 2.7f}},
        {"Powerup Rock", "Powerup Rock", "Powerup Rock", "Portal Rock", "RageStart Rock",
         "Powerup Rock", "Powerup Rock", "HazardSmashed", "HazardSmashed", "Powerup Snake",
-        "Powerup Snake", "Powerup Snake", "Portal Wind", "RageEnd", "Finish"}},
+        "Powerup Snake", "Powerup Snake", "Portal Wind", "RageEnd", "Finish", "FinaleStart",
+        // Nobody taps: the enemy past the gate strikes at the end of each exchange.
+        "DuelStart", "DuelEnemyStrikes", "RunnerTakesBlow", "DuelEnemyStrikes", "RunnerTakesBlow"}},
       // Dodge the blade, the saw and the pendulum by lanes, pass the blade in the
       // middle on the right, follow the cloud line into the cloud portal: the
       // rage carries through the whole gauntlet; then hug the left edge.
       {3,
        {{206, -3.3f}, {302, 1.8f}, {470, -1.8f}, {750, 2.5f}, {1200, -3.3f}},
-       {"Powerup Cloud", "Powerup Cloud", "Powerup Cloud", "Powerup Heart", "Powerup Heart",
-        "Portal Note", "Powerup Cloud", "Powerup Cloud", "Powerup Cloud", "Powerup Cloud",
-        "Portal Cloud", "RageStart Cloud", "HazardSmashed", "HazardSmashed", "HazardSmashed",
-        "HazardSmashed", "RageEnd", "Finish"}},
+       {"Powerup Cloud", "Powerup Cloud",   "Powerup Cloud", "Powerup Heart", "Powerup Heart",
+        "Portal Note",   "Powerup Cloud",   "Powerup Cloud", "Powerup Cloud", "Powerup Cloud",
+        "Portal Cloud",  "RageStart Cloud", "HazardSmashed", "HazardSmashed", "HazardSmashed",
+        "HazardSmashed", "RageEnd",         "Finish",        "FinaleStart",   "DuelStart"}},
   };
   for (const RunCase& c : cases) {
     SCOPED_TRACE("level " + std::to_string(c.level) + (c.route.empty() ? " straight" : " steered"));
@@ -131,7 +133,8 @@ TEST(LevelRuns, ScriptedRunsMeetTheLevelAsDesigned) {
     // A run that reaches the gate has not died on the way, and raised the fight once.
     int fights = 0;
     for (auto& e : run.Events()) fights += e == "OnStartFight";
-    EXPECT_EQ(fights, c.story.back() == "Finish" ? 1 : 0);
+    const bool finished = std::find(c.story.begin(), c.story.end(), "Finish") != c.story.end();
+    EXPECT_EQ(fights, finished ? 1 : 0);
   }
 }
 

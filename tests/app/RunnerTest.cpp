@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/CaseName.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -21,12 +22,23 @@ class RunnerExe : public ::testing::Test {
   void SetUp() override { dir_ = test::MakeTempDir("runner-exe"); }
   void TearDown() override { std::filesystem::remove_all(dir_); }
 
-  Result Run(const std::string& args) {
+  // A run that hangs (a window opened, a loop that never ends) is stopped after
+  // this long and fails the test, rather than holding the whole suite up.
+  static constexpr int kTimeLimitSeconds = 90;
+
+  /// Runs the executable; `env` ("-u NAME", "NAME=value") changes its environment.
+  Result Run(const std::string& args, const std::string& env = "") {
     const std::string out = dir_ + "/out.txt", err = dir_ + "/err.txt";
-    std::string cmd =
-        std::string(RUNNER_EXE) + " " + args + " >" + out + " 2>" + err + " </dev/null";
+    const std::string limit = std::to_string(kTimeLimitSeconds);
+    std::string cmd = "timeout -k 5 " + limit + " env " + env + " " + std::string(RUNNER_EXE) +
+                      " " + args + " >" + out + " 2>" + err + " </dev/null";
     int raw = std::system(cmd.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(out), Slurp(err)};
+    const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    // timeout exits with 124 when it stopped the run, 137 when it had to kill it.
+    if (status == 124 || status == 137)
+      ADD_FAILURE() << "runner " << args << " did not finish within " << limit
+                    << " s and was stopped";
+    return {status, Slurp(out), Slurp(err)};
   }
   static std::string Slurp(const std::string& path) {
     std::ifstream in(path);
@@ -42,6 +54,9 @@ struct BadArgs {
   const char* args;
   const char* says;
 };
+void PrintTo(const BadArgs& c, std::ostream* os) {
+  *os << c.args;
+}
 
 class RunnerBadArgs : public RunnerExe, public ::testing::WithParamInterface<BadArgs> {};
 
@@ -49,6 +64,22 @@ TEST_P(RunnerBadArgs, ExitWithStatusTwoAndAClearMessage) {
   Result r = Run(GetParam().args);
   EXPECT_EQ(r.status, 2) << r.err;
   EXPECT_NE(r.err.find(GetParam().says), std::string::npos) << r.err;
+}
+
+TEST_F(RunnerExe, WithoutADisplayAWindowedRunSaysWhatToDoAndStops) {
+  // No display, and the player asked for no video driver: SDL would fall back
+  // to one that shows nothing, and the game would run unseen for ever.
+  Result r =
+      Run("--frames 5 --save-dir " + save(), "-u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY");
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.err.find("no display found: run it on a desktop, or use --headless"),
+            std::string::npos)
+      << r.err;
+  // Headless needs no display.
+  EXPECT_EQ(Run("--headless --frames 5 --save-dir " + save(),
+                "-u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY")
+                .status,
+            0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -71,7 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "--screenshot: there is no folder \"no\""},
         BadArgs{"--headless --frames 1 --trace tests", "--trace: \"tests\" is a folder"},
         BadArgs{"prefs get", "usage: runner prefs"},
-        BadArgs{"prefs frobnicate", "usage: runner prefs"}));
+        BadArgs{"prefs frobnicate", "usage: runner prefs"}),
+    test::PrintedName());
 
 TEST_F(RunnerExe, HelpAndVersion) {
   Result help = Run("--help");
@@ -87,8 +119,10 @@ TEST_F(RunnerExe, AFreshHeadlessRunStartsLevelOneAndStoresAFreshGame) {
   ASSERT_EQ(r.status, 0) << r.err;
   std::vector<std::string> order;
   std::istringstream lines(r.out);
+  nlohmann::json last;
   for (std::string line; std::getline(lines, line);) {
     auto j = nlohmann::json::parse(line);
+    last = j;
     std::string name = j.value("name", "");
     if (j["kind"] == "event" && name != "OnProgress")
       order.push_back(name + (j.contains("payload") ? "(" + j["payload"].dump() + ")" : ""));
@@ -100,6 +134,10 @@ TEST_F(RunnerExe, AFreshHeadlessRunStartsLevelOneAndStoresAFreshGame) {
   EXPECT_EQ(order,
             (std::vector<std::string>{"OnInitComplite", "report Start", "OnLevelStartLoading(1)",
                                       "OnLevelLoaded(1)", "banner@182"}));
+  // 200 frames and not one more: the run quits at the end of frame 200, 200/60 s in.
+  EXPECT_EQ(last["frame"], 200) << last;
+  EXPECT_EQ(last["kind"], "app") << last;
+  EXPECT_NEAR(last["time"].get<double>(), 200.0 / 60.0, 1e-4) << last;
   Result data = Run("prefs get Data --save-dir " + save());
   EXPECT_EQ(data.status, 0);
   EXPECT_EQ(
@@ -137,9 +175,11 @@ TEST_F(RunnerExe, ARecordedScriptRagesThroughLevelOneToTheFight) {
         name == "OnLevelEnd")
       order.push_back(name);
   }
-  // The second portal is taken in the rage; the rage outlasts the gate.
+  // The second portal is taken in the rage; the rage outlasts the gate, and then
+  // the finale and the duel with the enemy waiting past the gate begin.
   EXPECT_EQ(order, (std::vector<std::string>{"OnPortalPickup", "RageStart", "OnPortalPickup",
-                                             "HazardSmashed", "OnStartFight", "RageEnd"}));
+                                             "HazardSmashed", "OnStartFight", "RageEnd",
+                                             "FinaleStart", "DuelStart"}));
 }
 
 TEST_F(RunnerExe, ALevelThatFailsToLoadEndsTheRunWithAnError) {

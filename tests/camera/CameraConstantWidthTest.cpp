@@ -4,6 +4,7 @@
 
 #include "camera/CameraConstantWidth.h"
 #include "engine/render/Camera.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -11,6 +12,9 @@ namespace {
 struct FovCase {
   float horizontal, aspect, vertical;
 };
+void PrintTo(const FovCase& c, std::ostream* os) {
+  *os << c.horizontal << " across at aspect " << c.aspect;
+}
 class VerticalFov : public ::testing::TestWithParam<FovCase> {};
 
 TEST_P(VerticalFov, ShowsTheHorizontalViewAcrossTheAspect) {
@@ -23,7 +27,8 @@ INSTANTIATE_TEST_SUITE_P(Angles, VerticalFov,
                                            FovCase{90, 2, 53.130102f},
                                            // the design's 60 degrees seen across 9:16
                                            FovCase{35.983398f, 0.5625f, 60},
-                                           FovCase{60, 1.0f / 0.5625f, 35.983398f}));
+                                           FovCase{60, 1.0f / 0.5625f, 35.983398f}),
+                         test::PrintedName());
 
 struct ScreenCase {
   bool orthographic;
@@ -68,6 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ScreenCase{false, 0.5f, 1080, 2340, 65.131968f},
                       ScreenCase{true, 0, 768, 1024, 3.75f},
                       ScreenCase{true, 0, 1080, 2340, 6.09375f}, ScreenCase{true, 1, 1080, 2340, 5},
-                      ScreenCase{true, 0.5f, 768, 1024, 4.375f}));
+                      ScreenCase{true, 0.5f, 768, 1024, 4.375f}),
+    test::PrintedName());
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "camera/CameraFollow.h"
 #include "core/GameC.h"
 #include "engine/tween/Tween.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/GameRun.h"
 #include "tests/support/TestWorld.h"
 
@@ -94,7 +95,8 @@ INSTANTIATE_TEST_SUITE_P(Speeds, FollowStep,
                                            StepCase{0.0f, 0.0f}, StepCase{10.0f, 0.2f},
                                            StepCase{25.0f, 0.5f},
                                            StepCase{50.0f, 1.0f},  // snaps every step
-                                           StepCase{400.0f, 1.0f}));
+                                           StepCase{400.0f, 1.0f}),
+                         test::PrintedName());
 
 TEST(CameraFollow, FollowsOnThePhysicsStep) {
   Rig r;
@@ -131,7 +133,8 @@ INSTANTIATE_TEST_SUITE_P(Bounds, FollowClamp,
                          ::testing::Values(ClampCase{{-1, -1, -1}, {5, -7, 30}},  // default: free
                                            ClampCase{{0, 2, -1}, {5, -2, 30}},    // 0 is free
                                            ClampCase{{3, 0, 10}, {3, -7, 10}},
-                                           ClampCase{{0.5f, 0.5f, 0.5f}, {0.5f, -0.5f, 0.5f}}));
+                                           ClampCase{{0.5f, 0.5f, 0.5f}, {0.5f, -0.5f, 0.5f}}),
+                         test::PrintedName());
 
 struct TurnCase {
   float targetYaw;
@@ -153,7 +156,8 @@ TEST_P(FollowRotate, TurnsTheRigTheShortWayAndTheOffsetTurnsWithIt) {
 
 INSTANTIATE_TEST_SUITE_P(Yaws, FollowRotate,
                          ::testing::Values(TurnCase{90, 60}, TurnCase{-90, -30},  // not via 180
-                                           TurnCase{30, 30}));
+                                           TurnCase{30, 30}),
+                         test::PrintedName());
 
 TEST(CameraFollow, WithoutATargetTheRigHoldsStillButTweensOnTheCameraPlayOn) {
   Rig r;

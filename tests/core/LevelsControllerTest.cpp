@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Engine.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -19,6 +20,9 @@ class CountingProvider : public eng::Component, public ILevelProvider {
 struct Mapping {
   int n, offset, level, scene;
 };
+void PrintTo(const Mapping& m, std::ostream* os) {
+  *os << m.n << " scenes, offset " << m.offset << ", level " << m.level;
+}
 
 class AdjustLevelNumber : public ::testing::TestWithParam<Mapping> {};
 
@@ -48,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(Table, AdjustLevelNumber,
                              Mapping{10, 15, 11, 10}, Mapping{10, 15, 12, 10},
                              Mapping{10, -2, 11, 1},
                              // One scene only.
-                             Mapping{1, 0, 5, 1}, Mapping{1, 3, 5, 1}));
+                             Mapping{1, 0, 5, 1}, Mapping{1, 3, 5, 1}),
+                         test::PrintedName());
 
 TEST(LevelsController, WithoutLevelScenesLoadsNothingAndSaysSo) {
   // A build with the boot scene only.

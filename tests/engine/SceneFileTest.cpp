@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/Registry.h"
 #include "engine/physics/Rigidbody.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -79,6 +80,9 @@ struct BadCase {
   const char* path;     // expected JSON path in the message
   const char* problem;  // expected words in the message
 };
+void PrintTo(const BadCase& c, std::ostream* os) {
+  *os << c.what;
+}
 
 class SceneFileErrors : public ::testing::TestWithParam<BadCase> {};
 
@@ -170,7 +174,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"a folder as a prefab", R"({"objects": [{"prefab": "scenes"}]})",
                 "/objects/0/prefab", "not a regular file"},
         BadCase{"missing prefab", R"({"objects": [{"prefab": "prefabs/None.json"}]})",
-                "/objects/0/prefab", "cannot open"}));
+                "/objects/0/prefab", "cannot open"}),
+    test::PrintedName());
 
 TEST(SceneFile, EnumFlagsCombineTheListedBits) {
   test::TestWorld w({R"({"objects": [{"name": "x", "components": [{"type": "Rigidbody",

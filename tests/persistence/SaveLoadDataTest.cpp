@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/CaseName.h"
+
 namespace {
 
 const std::string kFresh =
@@ -128,7 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {1},
                  true,
                  false,
-                 true}));
+                 true}),
+    [](const auto& info) { return test::CaseName(info.param.what); });
 
 TEST(SaveLoadData, TextThatIsNotAnObjectIsRefusedAndChangesNothing) {
   for (const char* bad : {"", "{", "[1]", "\"Game\"", "{\"Game\":{\"Level\":{\"value\":2}"}) {

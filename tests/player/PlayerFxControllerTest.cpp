@@ -22,6 +22,7 @@
 #include "pooling/PoolFx.h"
 #include "pooling/PoolManager.h"
 #include "shop/SkinController.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/GameCore.h"
 #include "tests/support/GameRun.h"
 #include "tests/support/TestWorld.h"
@@ -309,17 +310,20 @@ INSTANTIATE_TEST_SUITE_P(Table, Relay,
                          ::testing::Values(RelayCase{"Attack", "OnPlayerAttack"},
                                            RelayCase{"AttackOnRun", "AttackOnRun"},
                                            RelayCase{"BossAttack", "OnBossAttack"},
-                                           RelayCase{"Heavy", "OnBossHeavy"}));
+                                           RelayCase{"Heavy", "OnBossHeavy"}),
+                         test::PrintedName());
 
-TEST(RelayWin, WinsTheLevel) {
+TEST(RelayWin, WinsTheLevelOnce) {
   test::TestWorld world;
   world.Boot();
   GameC* game = test::Spawn<GameC>("Game");
   game->SetEnabled(false);
-  bool won = false;
-  game->OnLevelEnd.Add([&](bool w) { won = w; });
-  test::Spawn<AnimatorEvents>("Boss")->Win();
-  EXPECT_TRUE(won);
+  std::vector<bool> ends;
+  game->OnLevelEnd.Add([&](bool w) { ends.push_back(w); });
+  auto* relay = test::Spawn<AnimatorEvents>("Boss");
+  relay->Win();
+  relay->Win();  // the stun clip played again
+  EXPECT_EQ(ends, (std::vector<bool>{true}));
   EXPECT_TRUE(game->GameOver());
 }
 

@@ -7,6 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "player/PlayerInput.h"
 #include "player/PlayerMovement.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/GameRun.h"
 #include "tests/support/TestWorld.h"
 
@@ -101,7 +102,8 @@ INSTANTIATE_TEST_SUITE_P(Drags, SteeringStep,
                                            SteerCase{5, 45, 30},   // heading (1, 0, 1)
                                            SteerCase{20, 45, 30},  // both at their bounds
                                            SteerCase{-2, -21.80141f, -12}, SteerCase{-5, -45, -30},
-                                           SteerCase{-20, -45, -30}));
+                                           SteerCase{-20, -45, -30}),
+                         test::PrintedName());
 
 TEST_F(Steering, TheFirstStepTurnsByTheCriticallyDampedSmoothing) {
   Drag(5);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/player/RunnerRig.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ struct RuleCase {
   PowerType powerAfter;
   float valueAfter;
   float rageAfter;
+  bool ragingAfter;
   int stanceAfter;
   const char* burst;  // the pick-up burst shown, "" for none
   const char* title;
@@ -55,7 +57,7 @@ TEST_P(PowerAndRageRules, SettleTheElementThenTheRage) {
   EXPECT_EQ(p->currentPower, c.powerAfter);
   EXPECT_NEAR(p->currentPowerValue, c.valueAfter, 1e-6f);
   EXPECT_NEAR(p->currentRagePowerValue, c.rageAfter, 1e-6f);
-  EXPECT_FALSE(p->IsRageMode());
+  EXPECT_EQ(p->IsRageMode(), c.ragingAfter);
   EXPECT_EQ(p->stance, c.stanceAfter);
   EXPECT_EQ(rig.Worn().animator->GetInteger("RunStance"), c.stanceAfter);
   std::vector<std::string> bursts;
@@ -69,22 +71,29 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // A fresh runner: Water takes over with the remainder, and the rage rule sees Water.
         RuleCase{"fresh runner, Water power-up", PowerType::Fire, 0, 0, Gain::Powerup,
-                 PowerType::Water, PowerType::Water, 0.1f, 0.2f, 0, "WaterPoof", "NO TECHNIQUE"},
+                 PowerType::Water, PowerType::Water, 0.1f, 0.2f, false, 0, "WaterPoof",
+                 "NO TECHNIQUE"},
         // Exactly zero keeps the old element; another element empties the rage.
         RuleCase{"Water 0.1, Fire power-up", PowerType::Water, 0.1f, 0.2f, Gain::Powerup,
-                 PowerType::Fire, PowerType::Water, 0, 0, 0, "DustPoof", "NO TECHNIQUE"},
+                 PowerType::Fire, PowerType::Water, 0, 0, false, 0, "DustPoof", "NO TECHNIQUE"},
         RuleCase{"Water 0.9, Water portal", PowerType::Water, 0.9f, 0, Gain::Portal,
-                 PowerType::Water, PowerType::Water, 1, 0.5f, 1, "", "WATER BREATHING"},
+                 PowerType::Water, PowerType::Water, 1, 0.5f, false, 1, "", "WATER BREATHING"},
         RuleCase{"Fire 0.1, Water portal takes over", PowerType::Fire, 0.1f, 0.3f, Gain::Portal,
-                 PowerType::Water, PowerType::Water, 0.15f, 0.8f, -1, "", "NO TECHNIQUE"},
+                 PowerType::Water, PowerType::Water, 0.15f, 0.8f, false, -1, "", "NO TECHNIQUE"},
         RuleCase{"Fire 0.25, Water portal drains to exactly 0", PowerType::Fire, 0.25f, 0.3f,
-                 Gain::Portal, PowerType::Water, PowerType::Fire, 0, 0, -1, "", "NO TECHNIQUE"},
+                 Gain::Portal, PowerType::Water, PowerType::Fire, 0, 0, false, -1, "",
+                 "NO TECHNIQUE"},
         RuleCase{"Fire 0.5, Rock demon", PowerType::Fire, 0.5f, 0.4f, Gain::Demon, PowerType::Rock,
-                 PowerType::Fire, 0.4f, 0, 0, "", "NO TECHNIQUE"},
+                 PowerType::Fire, 0.4f, 0, false, 0, "", "NO TECHNIQUE"},
         RuleCase{"Rock 0.5, Rock demon", PowerType::Rock, 0.5f, 0.4f, Gain::Demon, PowerType::Rock,
-                 PowerType::Rock, 0.6f, 0.6f, 0, "", "NO TECHNIQUE"},
+                 PowerType::Rock, 0.6f, 0.6f, false, 0, "", "NO TECHNIQUE"},
         RuleCase{"full Fire bar, Fire power-up", PowerType::Fire, 1, 0, Gain::Powerup,
-                 PowerType::Fire, PowerType::Fire, 1, 0.2f, 0, "FirePoof", "FIRE BREATHING"}));
+                 PowerType::Fire, PowerType::Fire, 1, 0.2f, false, 0, "FirePoof", "FIRE BREATHING"},
+        // The rage starts at exactly a full meter and empties it; the bar goes on filling.
+        RuleCase{"Water 0.5 and rage 0.5, Water portal fills the rage to exactly 1",
+                 PowerType::Water, 0.5f, 0.5f, Gain::Portal, PowerType::Water, PowerType::Water,
+                 0.75f, 0, true, 1, "", "NO TECHNIQUE"}),
+    test::PrintedName());
 
 TEST(PowerBars, AFullBarSwitchesItsSwordOnAtEveryGainAndShowsTheTechnique) {
   test::RunnerRig rig;
@@ -140,8 +149,10 @@ TEST(RageMode, RunsAtTwentyFourForFiveSecondsThenGivesTheOldSpeedBack) {
   EXPECT_TRUE(rig.rageBarFull->gameObject().activeSelf());
   EXPECT_TRUE(rig.fx->rageMode->isPlaying());
 
-  // Gains still fill the power bar but leave the rage meter alone.
+  // Gains still fill the power bar but leave the rage meter alone, even gains of the
+  // rage's own element that would fill it again.
   rig.game->OnPowerupPickup.Raise(PowerType::Water);
+  EXPECT_FLOAT_EQ(p->currentRagePowerValue, 0.0f);
   rig.game->OnPowerupPickup.Raise(PowerType::Fire);
   EXPECT_NEAR(p->currentPowerValue, 0.75f, 1e-6f);
   EXPECT_FLOAT_EQ(p->currentRagePowerValue, 0.0f);

@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "player/RagdollHandler.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -97,7 +98,8 @@ TEST_P(RagdollSwitch, EveryPartFollowsAndTheKeptColliderStaysOn) {
 
 INSTANTIATE_TEST_SUITE_P(Table, RagdollSwitch,
                          ::testing::Values(SwitchCase{false, false}, SwitchCase{false, true},
-                                           SwitchCase{true, false}, SwitchCase{true, true}));
+                                           SwitchCase{true, false}, SwitchCase{true, true}),
+                         test::PrintedName());
 
 TEST_F(Ragdoll, TheSceneStateIsAppliedWhenCreated) {
   AddHandler(false, false);

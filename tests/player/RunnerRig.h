@@ -55,7 +55,9 @@ inline eng::ParticleSystem* QuietEffect(eng::GameObject* parent, const std::stri
 
 inline const char* kRunnerController = R"({
   "parameters": [{"name": "Run", "type": "bool"}, {"name": "RunStance", "type": "int"},
-                 {"name": "Attack", "type": "bool"}],
+                 {"name": "Attack", "type": "bool"}, {"name": "Punch", "type": "trigger"},
+                 {"name": "Hit", "type": "trigger"}, {"name": "EvadeLeft", "type": "trigger"},
+                 {"name": "EvadeRight", "type": "trigger"}],
   "clips": {},
   "layers": [{"name": "Base Layer", "entry": "Idle", "states": [{"name": "Idle"}]}]})";
 
@@ -70,7 +72,9 @@ class RunnerRig {
   static constexpr float kStartZ = 0.0f;
   static constexpr float kFinishZ = 50.0f;
 
-  explicit RunnerRig(int storedSkin = 0) {
+  /// `beforePlayer` adds what must be on the runner before Player wakes (the fights).
+  explicit RunnerRig(int storedSkin = 0,
+                     const std::function<void(RunnerRig&)>& beforePlayer = nullptr) {
     world.Boot();
     game = Spawn<GameC>("Game");
     game->SetEnabled(false);
@@ -149,6 +153,7 @@ class RunnerRig {
       t->AddComponent<PoolObject>();
       pools->CreatePool(*t, 2);
     }
+    if (beforePlayer) beforePlayer(*this);
     player = AddSet<Player>(runner, [&](Player& p) {
       p.skinController = skinController;
       p.fxController = fx;
@@ -160,6 +165,7 @@ class RunnerRig {
       p.rageBar = rageBar;
       p.rageBarFull = rageBarFull;
       p.powerNameText = powerName;
+      p.isBossLevel = isBossLevel;
     });
     game->OnProgress.Add([this](float p) { progress.push_back(p); });
     game->OnLevelEnd.Add([this](bool won) { levelEnds.push_back(won); });
@@ -201,6 +207,7 @@ class RunnerRig {
   PoolManager* pools = nullptr;
   PlayerFxController* fx = nullptr;
   Player* player = nullptr;
+  bool isBossLevel = false;  ///< set by `beforePlayer` for a boss level
   std::vector<float> progress;
   std::vector<bool> levelEnds;
   int startFights = 0;

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "services/PublisherKit.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -16,6 +17,9 @@ struct Outcome {
   bool ready;
   int successes, fails;
 };
+void PrintTo(const Outcome& o, std::ostream* os) {
+  *os << PublisherKit::ModeName(o.mode);
+}
 
 class Rewarded : public ::testing::TestWithParam<Outcome> {};
 
@@ -41,7 +45,8 @@ INSTANTIATE_TEST_SUITE_P(Modes, Rewarded,
                                            Outcome{AdsMode::NoFill, false, 0, 0},
                                            Outcome{AdsMode::RewardedFail, true, 0, 1},
                                            Outcome{AdsMode::RewardedNotReady, false, 0, 0},
-                                           Outcome{AdsMode::DoubleCallback, true, 1, 0}));
+                                           Outcome{AdsMode::DoubleCallback, true, 1, 0}),
+                         test::PrintedName());
 
 class Interstitial : public ::testing::TestWithParam<AdsMode> {};
 
@@ -60,7 +65,10 @@ TEST_P(Interstitial, CallsBackExactlyOnceInEveryOutcome) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, Interstitial,
                          ::testing::Values(AdsMode::Fill, AdsMode::NoFill, AdsMode::RewardedFail,
-                                           AdsMode::RewardedNotReady, AdsMode::DoubleCallback));
+                                           AdsMode::RewardedNotReady, AdsMode::DoubleCallback),
+                         [](const auto& info) {
+                           return test::CaseName(PublisherKit::ModeName(info.param));
+                         });
 
 TEST(PublisherKit, RecordsEveryCallInTheAnalyticsLog) {
   test::TestWorld w;

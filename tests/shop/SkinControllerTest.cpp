@@ -11,6 +11,7 @@
 #include "persistence/SLSController.h"
 #include "persistence/SaveLoadSystem.h"
 #include "shop/SkinController.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/GameCore.h"
 #include "tests/support/TestWorld.h"
 
@@ -101,6 +102,9 @@ TEST_F(Skins, ASwapStoresTheIndexAndRaisesOnceButTheSameIndexDoesNothing) {
 struct BadStored {
   int stored;
 };
+void PrintTo(const BadStored& c, std::ostream* os) {
+  *os << "stored skin " << c.stored;
+}
 
 class SkinsBadStoredIndex : public Skins, public ::testing::WithParamInterface<BadStored> {};
 
@@ -120,7 +124,8 @@ TEST_P(SkinsBadStoredIndex, FallsBackToSkinZeroWithALogLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SkinsBadStoredIndex,
-                         ::testing::Values(BadStored{3}, BadStored{7}, BadStored{-1}));
+                         ::testing::Values(BadStored{3}, BadStored{7}, BadStored{-1}),
+                         test::PrintedName());
 
 TEST_F(Skins, AnIndexOutsideTheListIsRefused) {
   MakeRunner(2);

@@ -5,6 +5,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "tests/player/RunnerRig.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/TestWorld.h"
 #include "track/AutoDestroy.h"
 #include "track/ObjectRotateControl.h"
@@ -53,7 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TurnCase{"FullCircleAfterFourLoops", true, eng::Ease::Linear, 4.0f, 0},
                       TurnCase{"OnceStopsAfterOneTurn", false, eng::Ease::Linear, 3.0f, 90},
                       TurnCase{"EasedOutQuad", false, eng::Ease::OutQuad, 0.5f, 67.5f},
-                      TurnCase{"EasedEachLoop", true, eng::Ease::OutQuad, 1.5f, 157.5f}));
+                      TurnCase{"EasedEachLoop", true, eng::Ease::OutQuad, 1.5f, 157.5f}),
+    test::PrintedName());
 
 TEST(TurningDecoration, AddsOntoOtherTurns) {
   test::TestWorld world;

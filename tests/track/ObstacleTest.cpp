@@ -6,6 +6,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "tests/support/CaseName.h"
 #include "tests/track/TrackRig.h"
 #include "track/Obstacle.h"
 
@@ -91,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, HazardContact,
                                            ContactCase{"PendulumKills", Kind::Pendulum, false},
                                            ContactCase{"PendulumSmashed", Kind::Pendulum, true},
                                            ContactCase{"SawKills", Kind::Saw, false},
-                                           ContactCase{"SawSmashed", Kind::Saw, true}));
+                                           ContactCase{"SawSmashed", Kind::Saw, true}),
+                         test::PrintedName());
 
 TEST(Hazard, KillsEveryTimeAndIgnoresOtherBodies) {
   TrackRig rig;
@@ -172,7 +174,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MoveCase{"BladeFixed", Kind::Blade, false, {0, 1, 0}, false},
                       MoveCase{"Saw", Kind::Saw, true, {0, 0, 1}, true},
                       MoveCase{"SawFixed", Kind::Saw, false, {0, 0, 1}, false},
-                      MoveCase{"PendulumFixed", Kind::Pendulum, false, {0, 0, 0}, false}));
+                      MoveCase{"PendulumFixed", Kind::Pendulum, false, {0, 0, 0}, false}),
+    test::PrintedName());
 
 TEST(HazardMovement, TheBladeSlidesEvenlyAndTheSawEasesInAndOut) {
   TrackRig rig;

@@ -4,6 +4,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/platform/Haptics.h"
+#include "tests/support/CaseName.h"
 #include "tests/track/TrackRig.h"
 #include "track/DragonKIll.h"
 #include "track/Powerup.h"
@@ -45,7 +46,10 @@ TEST_P(PowerUpPerElement, RunningThroughGivesItsElementOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Elements, PowerUpPerElement,
                          ::testing::Values(PowerType::Fire, PowerType::Water, PowerType::Lightning,
-                                           PowerType::Heart));
+                                           PowerType::Heart),
+                         [](const auto& info) {
+                           return test::CaseName(PowerTypeName(info.param));
+                         });
 
 TEST(PowerUp, OnlyTheRunnersBodyTakesIt) {
   TrackRig rig;
@@ -100,6 +104,9 @@ struct CollectCase {
   const char* bodyTag;
   bool taken;
 };
+void PrintTo(const CollectCase& c, std::ostream* os) {
+  *os << c.playerTag << " item, " << (*c.bodyTag ? c.bodyTag : "untagged") << " body";
+}
 
 class Collectible : public ::testing::TestWithParam<CollectCase> {};
 
@@ -120,7 +127,8 @@ INSTANTIATE_TEST_SUITE_P(Tags, Collectible,
                                            CollectCase{"Player", "Ground", false},
                                            CollectCase{"Player", "", false},
                                            CollectCase{"Boss", "Boss", true},
-                                           CollectCase{"Boss", "Player", false}));
+                                           CollectCase{"Boss", "Player", false}),
+                         test::PrintedName());
 
 TEST(Collectible, TheRunnerRunningThroughCollectsIt) {
   TrackRig rig;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/CaseName.h"
 #include "tests/track/TrackRig.h"
 #include "track/Portal.h"
 
@@ -139,7 +140,8 @@ TEST_P(PortalGroup, TakingOneSwitchesOffTheOthers) {
 INSTANTIATE_TEST_SUITE_P(Groups, PortalGroup,
                          ::testing::Values(GroupCase{"TwoLeft", 2, 0}, GroupCase{"TwoRight", 2, 1},
                                            GroupCase{"ThreeMiddle", 3, 1},
-                                           GroupCase{"ThreeRight", 3, 2}));
+                                           GroupCase{"ThreeRight", 3, 2}),
+                         test::PrintedName());
 
 TEST(PortalGroup, TwoTouchedInTheSamePhysicsStepGiveOneElement) {
   TrackRig rig;

@@ -4,6 +4,7 @@
 
 #include "engine/render/MeshRenderer.h"
 #include "player/RagdollHandler.h"
+#include "tests/support/CaseName.h"
 #include "tests/track/TrackRig.h"
 #include "track/SwampDemon.h"
 
@@ -152,7 +153,8 @@ TEST_P(DemonPunch, TheRunnerPunchesItAwayAndTakesItsElementOnce) {
 INSTANTIATE_TEST_SUITE_P(Runners, DemonPunch,
                          ::testing::Values(PunchCase{"Patrolling", false, true},
                                            PunchCase{"Standing", false, false},
-                                           PunchCase{"RunnerRaging", true, true}));
+                                           PunchCase{"RunnerRaging", true, true}),
+                         test::PrintedName());
 
 TEST(SwampDemon, OnlyTheRunnersBodyPunchesIt) {
   TrackRig rig;

@@ -8,6 +8,7 @@
 
 #include "engine/SceneFile.h"
 #include "engine/render/MeshRenderer.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/GameRun.h"
 #include "tests/track/TrackRig.h"
 #include "track/ObjectRotateControl.h"
@@ -160,7 +161,8 @@ INSTANTIATE_TEST_SUITE_P(Groups, PortalGroupPrefab,
                                            GroupCase{"PortalGroup2", 0.0f, nullptr},
                                            GroupCase{"PortalGroup3", 0.0f, "Water"},
                                            GroupCase{"PortalGroup3", 2.7f, "Lightning"},
-                                           GroupCase{"PortalGroup3", 1.35f, nullptr}));
+                                           GroupCase{"PortalGroup3", 1.35f, nullptr}),
+                         test::PrintedName());
 
 TEST(TrackPrefabs, TheSwampDemonPatrolsAcrossTheTrackAndIsPunchedAway) {
   PrefabRig rig;
@@ -204,6 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, HazardPrefab,
     ::testing::Values(HazardCase{"SpinningBlade", false}, HazardCase{"SpinningBlade", true},
                       HazardCase{"Pendulum", false}, HazardCase{"Pendulum", true},
-                      HazardCase{"RailSaw", false}, HazardCase{"RailSaw", true}));
+                      HazardCase{"RailSaw", false}, HazardCase{"RailSaw", true}),
+    test::PrintedName());
 
 }  // namespace

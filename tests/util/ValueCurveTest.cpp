@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/CaseName.h"
 #include "util/CoroutineTemplate.h"
 
 namespace {
@@ -11,6 +12,9 @@ struct CurveCase {
   float t;
   float expected;
 };
+void PrintTo(const CurveCase& c, std::ostream* os) {
+  *os << c.curve << " at " << c.t;
+}
 
 class BuiltInCurveTest : public ::testing::TestWithParam<CurveCase> {};
 
@@ -30,7 +34,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CurveCase{"ease", -0.5f, 0.0f}, CurveCase{"ease", 0.0f, 0.0f},
                       CurveCase{"ease", 0.25f, 0.15625f}, CurveCase{"ease", 0.5f, 0.5f},
                       CurveCase{"ease", 0.75f, 0.84375f}, CurveCase{"ease", 1.0f, 1.0f},
-                      CurveCase{"ease", 3.0f, 1.0f}));
+                      CurveCase{"ease", 3.0f, 1.0f}),
+    test::PrintedName());
 
 TEST(ValueCurveTest, FindsTheSegmentAndScalesTangentsByItsLength) {
   // A straight line 2t over [0, 2] (slopes 2 at both ends), then flat at 4 until 3.

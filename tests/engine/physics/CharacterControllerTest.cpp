@@ -98,6 +98,8 @@ TEST_P(Ledges, ClimbsOnlyWhatTheStepOffsetAllows) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, Ledges,
                          ::testing::Values(LedgeCase{"Kerb", 0.2f, true},
+                                           LedgeCase{"JustUnderTheStep", 0.28f, true},
+                                           LedgeCase{"JustAboveTheStep", 0.33f, false},
                                            LedgeCase{"Crate", 0.6f, false},
                                            LedgeCase{"Wall", 3.0f, false}),
                          [](const auto& info) { return std::string(info.param.name); });

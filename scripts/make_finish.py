@@ -1,0 +1,1242 @@
+#!/usr/bin/env python3
+"""Writes the end of every level: the enemy, the boss, the finish platform, the wall, the
+runner's fight bars and finishing punch, and the level data that puts them in place.
+
+    python3 scripts/make_finish.py      (from the repository root)
+
+Writes (new files, written whole)
+    assets/prefabs/characters/Enemy.json   the swamp brute that waits at the end of a level
+    assets/prefabs/characters/Boss.json    the iron warlord of the boss levels
+    assets/animators/Enemy.json            idle, punch back ("BossAttack"), flinch, knocked flying
+    assets/animators/Boss.json             idle, hammer slam ("Heavy"), dazed, flinch, stun ("Win")
+    assets/animators/Flash.json            the white flash of the finishing punch
+    assets/prefabs/track/FinishPlatform.json  runway, eleven multiplier segments and the wall
+    assets/prefabs/track/Wall.json         the brick wall with its multiplier sign
+    assets/scenes/Level05.json             the first boss level: a short run into the arena
+
+Changes in place (only the parts named here; the rest of each file is left alone)
+    assets/animators/Runner.json           the punch lunges; the victory strike with its marks
+    assets/prefabs/characters/Runner.json  fight components, health bars, flash, punch burst
+    assets/scenes/Level01..03.json         the finish zone after the gate and its camera points
+
+The flight of a beaten enemy is measured from where it stands: 88 units at no power up to 494
+at full power. The platform is laid out in the enemy's own frame (its origin is the enemy's
+start), so the wall, which stands 71 to 477 units along it, always meets the enemy 17 units
+before its flight would end, and the segment under the wall is the multiplier it shows.
+"""
+
+import json
+import math
+import os
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+# --- the finish layout, in the enemy's frame -------------------------------------------------
+
+WALL_MIN, WALL_MAX = 71.0, 477.0  # the wall's local z at finale power 0 and 1
+SEGMENTS = 11
+SEG_LEN = (WALL_MAX - WALL_MIN) / (SEGMENTS - 1)  # 40.6: each wall position sits mid-segment
+SEG_FIRST = WALL_MIN  # centre of the first segment
+RUNWAY_START = 3.0  # the run track ends 3 units past the enemy
+PLATFORM_END = SEG_FIRST + SEG_LEN * (SEGMENTS - 1) + SEG_LEN / 2  # 497.3
+WALL_Y = 2.2  # the wall's origin: the middle of the bricks, where the burst pushes from
+
+# Relative to the finish trigger of an ordinary level.
+FIGHT_Z = 4.0  # where the runner fights (already in the levels)
+ENEMY_Z = 6.4  # where the enemy waits, facing the runner, a punch away
+LANDING_Z = 4.8  # the victory jump lands right in front of the enemy
+CAMERA1 = (12.0, 5.5, 5.5)  # side view of the duel, turned to (20, -90, 0) by the runner
+CAMERA2 = (1.8, 4.8, 0.5)  # past the gate's banner, behind the runner, turned to (25, 0, 0)
+
+# --- small builders ---------------------------------------------------------------------------
+
+
+def r(v, digits=3):
+    v = round(v, digits)
+    return 0 if v == 0 else v
+
+
+def vec(v):
+    return [r(x) for x in v]
+
+
+def node(name, components=None, children=None, position=None, rotation=None, scale=None,
+         id=None, tag=None, active=None):
+    n = {"name": name}
+    if id is not None:
+        n["id"] = id
+    if tag is not None:
+        n["tag"] = tag
+    if active is not None:
+        n["active"] = active
+    if position is not None:
+        n["position"] = vec(position)
+    if rotation is not None:
+        n["rotation"] = vec(rotation)
+    if scale is not None:
+        n["scale"] = vec(scale)
+    if components:
+        n["components"] = components
+    if children:
+        n["children"] = children
+    return n
+
+
+def prim(primitive, **measures):
+    m = {"primitive": primitive}
+    for k, v in measures.items():
+        m[k] = vec(v) if k == "size" else v
+    return m
+
+
+def part(primitive, slot=0, position=None, rotation=None, scale=None, **measures):
+    p = prim(primitive, **measures)
+    if position is not None:
+        p["position"] = vec(position)
+    if rotation is not None:
+        p["rotation"] = vec(rotation)
+    if scale is not None:
+        p["scale"] = vec(scale)
+    if slot:
+        p["slot"] = slot
+    return p
+
+
+def renderer(mesh, materials, shadows=True):
+    c = {"type": "MeshRenderer", "mesh": mesh, "materials": materials}
+    if not shadows:
+        c["castShadows"] = False
+    return c
+
+
+def lit(colour, rim=None, smooth=None, emission=None):
+    m = {"colors": {"_BaseColor": colour}}
+    if emission:
+        m["colors"]["_EmissionColor"] = emission
+    floats = {}
+    if rim is not None:
+        floats["_Rim"] = rim
+    if smooth is not None:
+        floats["_Smoothness"] = smooth
+    if floats:
+        m["floats"] = floats
+    return m
+
+
+def unlit(colour, transparent=False):
+    m = {"shader": "Unlit", "colors": {"_BaseColor": colour}}
+    if transparent:
+        m["transparent"] = True
+    return m
+
+
+def shape(name, mesh, material, position=None, rotation=None, scale=None, shadows=True):
+    return node(name, [renderer(mesh, [material], shadows)], position=position, rotation=rotation,
+                scale=scale)
+
+
+def ref(path):
+    return {"ref": path}
+
+
+def rect(pos=None, size=None, anchor_min=None, anchor_max=None, pivot=None):
+    c = {"type": "RectTransform"}
+    if anchor_min is not None:
+        c["anchorMin"] = vec(anchor_min)
+    if anchor_max is not None:
+        c["anchorMax"] = vec(anchor_max)
+    if pivot is not None:
+        c["pivot"] = vec(pivot)
+    if pos is not None:
+        c["anchoredPosition"] = vec(pos)
+    if size is not None:
+        c["sizeDelta"] = vec(size)
+    return c
+
+
+def stretch():
+    return rect((0, 0), (0, 0), (0, 0), (1, 1))
+
+
+def image(colour, sprite=None, **extra):
+    c = {"type": "Image"}
+    if sprite:
+        c["sprite"] = sprite
+    c["color"] = colour
+    c["raycastTarget"] = False
+    c.update(extra)
+    return c
+
+
+def text(value, size, colour="#ffffff", **extra):
+    c = {"type": "Text", "text": value, "fontSize": size, "bold": True, "color": colour,
+         "alignment": "MiddleCenter", "wrap": False, "raycastTarget": False}
+    c.update(extra)
+    return c
+
+
+def particles(**fields):
+    c = {"type": "ParticleSystem"}
+    c.update(fields)
+    return c
+
+
+def kinematic_body(mass):
+    return {"type": "Rigidbody", "mass": mass, "isKinematic": True}
+
+
+def limb(name, id_, position, mass, collider, joint_to, children, rotation=None):
+    """A ragdoll part: its own kinematic body, a collider and a joint to the trunk."""
+    comps = [kinematic_body(mass), collider]
+    comps.append({"type": "ConfigurableJoint", "connectedBody": ref(joint_to)} if joint_to
+                 else {"type": "ConfigurableJoint"})
+    return node(name, comps, children, position=position, rotation=rotation, id=id_, tag="Boss")
+
+
+def capsule_collider(center, radius, height):
+    return {"type": "CapsuleCollider", "center": vec(center), "radius": radius, "height": height}
+
+
+def box_collider(center, size, trigger=False):
+    c = {"type": "BoxCollider"}
+    if trigger:
+        c["isTrigger"] = True
+    c["center"] = vec(center)
+    c["size"] = vec(size)
+    return c
+
+
+# --- clips --------------------------------------------------------------------------------------
+
+
+def curve(path, prop, keys):
+    """keys: [(t, (x, y, z)), ...]"""
+    return {"path": path, "property": prop,
+            "keys": [{"t": r(t), "value": vec(v)} for t, v in keys]}
+
+
+def rot(path, keys):
+    return curve(path, "localRotation", keys)
+
+
+def pos(path, keys):
+    return curve(path, "localPosition", keys)
+
+
+def scl(path, keys):
+    return curve(path, "localScale", keys)
+
+
+def clip(length, curves, events=None):
+    c = {"length": r(length), "curves": curves}
+    if events:
+        c["events"] = [{"t": r(t), "function": f} for t, f in events]
+    return c
+
+
+def trigger(name):
+    return {"name": name, "type": "trigger"}
+
+
+def on(param, **cond):
+    c = {"param": param}
+    c.update(cond)
+    return c
+
+
+def go(frm, to, conditions=None, exit_time=None):
+    t = {"from": frm, "to": to}
+    if conditions:
+        t["conditions"] = conditions
+    if exit_time is not None:
+        t["exitTime"] = exit_time
+    return t
+
+
+# --- the swamp brute (ordinary levels) ----------------------------------------------------------
+
+BRUTE_SKIN = "#5f8f3a"
+BRUTE_DARK = "#41682a"
+BRUTE_BELLY = "#c8c67c"
+IVORY = "#f2e8c9"
+BRUTE_BODY_Y = 0.95
+
+
+def brute_arm(side):
+    s = -1 if side == "L" else 1
+    return limb("Arm" + side, "enemyArm" + side, (0.95 * s, 1.05, 0), 1.2,
+                capsule_collider((0, -0.45, 0), 0.26, 1.1), "enemyBody", [
+                    shape("Upper", prim("Capsule", radius=0.27, height=0.95),
+                          lit(BRUTE_SKIN, rim=0.25), position=(0, -0.35, 0)),
+                    shape("Band", prim("Cylinder", radius=0.29, height=0.14), lit("#6b4a2b"),
+                          position=(0, -0.66, 0)),
+                    shape("Fist", prim("Sphere", radius=0.36), lit(BRUTE_DARK, rim=0.25),
+                          position=(0, -0.92, 0.05)),
+                ], rotation=(0, 0, 12 * s))
+
+
+def brute_leg(side):
+    s = -1 if side == "L" else 1
+    return limb("Leg" + side, None, (0.42 * s, 0.05, 0), 1.2,
+                capsule_collider((0, -0.42, 0), 0.26, 0.85), "enemyBody", [
+                    shape("Leg", prim("Capsule", radius=0.28, height=0.8), lit(BRUTE_SKIN, rim=0.2),
+                          position=(0, -0.38, 0)),
+                    shape("Foot", prim("RoundedBox", size=(0.5, 0.22, 0.68), radius=0.09),
+                          lit(BRUTE_DARK), position=(0, -0.89, 0.12)),
+                ])
+
+
+def brute_head():
+    eyes = []
+    for s, n in ((-1, "L"), (1, "R")):
+        eyes += [
+            shape("Eye" + n, prim("Sphere", radius=0.1),
+                  lit("#ffe23a", emission="#6a5a00"), position=(0.19 * s, 0.08, 0.44)),
+            shape("Pupil" + n, prim("Sphere", radius=0.045), lit("#1a1a22"),
+                  position=(0.19 * s, 0.08, 0.535)),
+            shape("Horn" + n, prim("Cone", radius=0.15, height=0.65), lit(IVORY, rim=0.2),
+                  position=(0.42 * s, 0.38, -0.02), rotation=(0, 0, -38 * s)),
+            shape("Tusk" + n, prim("Cone", radius=0.07, height=0.3), lit(IVORY),
+                  position=(0.25 * s, -0.1, 0.46), rotation=(-12, 0, 0)),
+        ]
+    return limb("Head", None, (0, 1.5, 0.12), 1.5, {"type": "SphereCollider", "radius": 0.5},
+                "enemyBody", [
+                    shape("Skull", prim("Sphere", radius=0.5, segments=20, rings=12),
+                          lit(BRUTE_SKIN, rim=0.3), scale=(1.15, 0.92, 1.0)),
+                    shape("Jaw", prim("RoundedBox", size=(0.86, 0.32, 0.6), radius=0.12),
+                          lit(BRUTE_DARK), position=(0, -0.26, 0.16)),
+                    shape("Brow", prim("RoundedBox", size=(0.66, 0.1, 0.14), radius=0.04),
+                          lit("#2f4a1e"), position=(0, 0.21, 0.45), rotation=(-10, 0, 0)),
+                ] + eyes)
+
+
+def enemy_prefab():
+    body = limb("Body", "enemyBody", (0, BRUTE_BODY_Y, 0), 6,
+                box_collider((0, 0.55, 0), (1.5, 1.3, 1.1)), None, [
+                    shape("Gut", prim("Sphere", radius=0.85, segments=24, rings=14),
+                          lit(BRUTE_SKIN, rim=0.3), position=(0, 0.55, 0), scale=(1.12, 0.95, 0.9)),
+                    shape("Belly", prim("Sphere", radius=0.6), lit(BRUTE_BELLY),
+                          position=(0, 0.42, 0.36), scale=(1.0, 0.9, 0.55)),
+                    shape("Loincloth", prim("Cylinder", radius=0.84, height=0.34, segments=20),
+                          lit("#6b4a2b"), position=(0, 0.06, 0), scale=(1.05, 1, 0.85)),
+                    shape("Spots", prim("Compound", parts=[
+                        part("Sphere", radius=0.12, position=(0.45, 0.95, -0.55)),
+                        part("Sphere", radius=0.09, position=(-0.3, 1.05, -0.62)),
+                        part("Sphere", radius=0.1, position=(-0.62, 0.55, -0.45)),
+                    ]), lit("#87b54f")),
+                    brute_head(), brute_arm("L"), brute_arm("R"), brute_leg("L"), brute_leg("R"),
+                ])
+    wind = node("WindLines", [particles(
+        duration=1, looping=True, playOnAwake=False, startLifetime=[0.2, 0.35],
+        startSpeed=[10, 16], startSize=[0.1, 0.2], startColor="#ffffffcc", rateOverTime=160,
+        shape={"type": "box", "box": [2.6, 2.6, 0.4]}, sizeOverLifetime={"start": 1, "end": 0.3},
+        simulationSpace="world", maxParticles=90)], position=(0, 1.4, -0.6))
+    return {"object": node("Enemy", [
+        {"type": "Rigidbody", "mass": 1, "isKinematic": True, "useGravity": False},
+        capsule_collider((0, 1.35, 0), 1.0, 2.7),
+        {"type": "Animator", "controller": "animators/Enemy.json"},
+        {"type": "RagdollHandler", "isRagdollEnabled": False},
+        {"type": "AnimatorEvents"},
+        {"type": "Boss", "anim": ref("enemy"), "ragdoll": ref("enemy"), "mainCollider": ref("enemy"),
+         "windLines": ref("enemy/WindLines")},
+    ], [body, wind, shape("Shadow", prim("Cylinder", radius=1.1, height=0.02),
+                          unlit("#00000055", True), position=(0, 0.03, 0), shadows=False)],
+        id="enemy", tag="Boss")}
+
+
+def enemy_controller():
+    B, H, AL, AR, LL, LR = "Body", "Body/Head", "Body/ArmL", "Body/ArmR", "Body/LegL", "Body/LegR"
+    y = BRUTE_BODY_Y
+    guard_l, guard_r = (-38, 0, -6), (-38, 0, 6)
+    idle = clip(1.2, [
+        pos(B, [(0, (0, y, 0)), (0.6, (0, y - 0.06, 0)), (1.2, (0, y, 0))]),
+        rot(AL, [(0, guard_l), (0.6, (-48, 0, -12)), (1.2, guard_l)]),
+        rot(AR, [(0, guard_r), (0.6, (-48, 0, 12)), (1.2, guard_r)]),
+        rot(H, [(0, (0, 0, 0)), (0.6, (6, 0, 0)), (1.2, (0, 0, 0))]),
+    ])
+    # Wind up, smash down at 0.55 (the blow lands), stagger back to the guard.
+    attack = clip(1.0, [
+        pos(B, [(0, (0, y, 0)), (0.4, (0, y, -0.25)), (0.55, (0, y - 0.1, 1.1)),
+                (0.75, (0, y - 0.1, 1.0)), (1.0, (0, y, 0))]),
+        rot(B, [(0, (0, 0, 0)), (0.4, (-14, 10, 0)), (0.55, (22, -8, 0)), (0.75, (18, -6, 0)),
+                (1.0, (0, 0, 0))]),
+        rot(AR, [(0, guard_r), (0.4, (-175, 0, 15)), (0.55, (-75, 0, 0)), (0.75, (-70, 0, 4)),
+                 (1.0, guard_r)]),
+        rot(AL, [(0, guard_l), (0.4, (20, 0, -25)), (0.55, (-20, 0, -10)), (1.0, guard_l)]),
+        rot(H, [(0, (0, 0, 0)), (0.4, (-12, 0, 0)), (0.55, (14, 0, 0)), (1.0, (0, 0, 0))]),
+    ], [(0.55, "BossAttack")])
+    hit = clip(0.45, [
+        pos(B, [(0, (0, y, 0)), (0.1, (0, y, -0.35)), (0.45, (0, y, 0))]),
+        rot(B, [(0, (0, 0, 0)), (0.1, (-20, 6, 0)), (0.45, (0, 0, 0))]),
+        rot(H, [(0, (0, 0, 0)), (0.1, (-28, 0, 8)), (0.45, (0, 0, 0))]),
+        rot(AL, [(0, guard_l), (0.1, (-10, 0, -40)), (0.45, guard_l)]),
+        rot(AR, [(0, guard_r), (0.1, (-10, 0, 40)), (0.45, guard_r)]),
+    ])
+    # Knocked flying: back-flips with the limbs thrown out, lifted off the ground.
+    spin = [(i * 0.25, (-90 * i, 0, 0)) for i in range(5)]
+    floating = clip(1.0, [
+        pos(B, [(0, (0, 1.9, 0)), (0.5, (0, 2.1, 0)), (1.0, (0, 1.9, 0))]),
+        rot(B, spin),
+        rot(H, [(0, (-25, 0, 0))]),
+        rot(AL, [(0, (0, 0, -115)), (0.5, (0, 0, -95)), (1.0, (0, 0, -115))]),
+        rot(AR, [(0, (0, 0, 115)), (0.5, (0, 0, 95)), (1.0, (0, 0, 115))]),
+        rot(LL, [(0, (-20, 0, -25))]),
+        rot(LR, [(0, (10, 0, 25))]),
+    ])
+    # No "Any State": once flying, nothing brings the brute back (late "Hit"s wait forever).
+    return {
+        "parameters": [trigger("Hit"), trigger("Attack")],
+        "clips": {"Idle": idle, "Attack": attack, "Hit": hit, "Floating": floating},
+        "layers": [{"name": "Base Layer", "entry": "Idle",
+                    "states": [{"name": "Idle", "clip": "Idle", "loop": True},
+                               {"name": "Attack", "clip": "Attack"},
+                               {"name": "Hit", "clip": "Hit"},
+                               {"name": "Floating", "clip": "Floating", "loop": True}],
+                    "transitions": [
+                        go("Idle", "Attack", [on("Attack")]),
+                        go("Idle", "Hit", [on("Hit")]),
+                        go("Hit", "Hit", [on("Hit")]),
+                        go("Hit", "Attack", [on("Attack")]),
+                        go("Attack", "Idle", exit_time=1),
+                        go("Hit", "Idle", exit_time=1),
+                    ]}]}
+
+
+# --- the iron warlord (boss levels) -------------------------------------------------------------
+
+STEEL = lit("#565b70", rim=0.25, smooth=0.7)
+STEEL_DARK = lit("#2b2e3b", rim=0.15, smooth=0.4)
+GOLD = lit("#e0b13a", smooth=0.8, emission="#3a2800")
+CAPE = lit("#8a1424", rim=0.2)
+BOSS_BODY_Y = 1.5
+
+
+def boss_arm(side):
+    s = -1 if side == "L" else 1
+    kids = [
+        shape("Upper", prim("Capsule", radius=0.36, height=1.3), STEEL_DARK, position=(0, -0.55, 0)),
+        shape("Bracer", prim("Cylinder", radius=0.4, height=0.45, segments=18), STEEL,
+              position=(0, -0.95, 0)),
+        shape("Gauntlet", prim("RoundedBox", size=(0.62, 0.6, 0.62), radius=0.14), STEEL,
+              position=(0, -1.32, 0.02)),
+    ]
+    if side == "R":
+        # The war hammer hangs from the right fist along the arm: its head rests on the ground.
+        kids.append(node("Hammer", [renderer(prim("Compound", parts=[
+            part("Cylinder", radius=0.09, height=1.7, position=(0, -0.7, 0)),
+            part("RoundedBox", size=(0.75, 0.75, 1.35), radius=0.12, position=(0, -1.55, 0), slot=1),
+            part("Cylinder", radius=0.2, height=0.2, position=(0, -1.55, 0.72),
+                 rotation=(90, 0, 0), slot=2),
+            part("Cylinder", radius=0.2, height=0.2, position=(0, -1.55, -0.72),
+                 rotation=(90, 0, 0), slot=2),
+        ]), [lit("#5a3a22"), STEEL_DARK, GOLD])], position=(0, -1.32, 0)))
+    return limb("Arm" + side, None, (1.35 * s, 1.55, 0), 2.0,
+                capsule_collider((0, -0.7, 0), 0.36, 1.6), "bossBody", kids,
+                rotation=(0, 0, 8 * s))
+
+
+def boss_leg(side):
+    s = -1 if side == "L" else 1
+    return limb("Leg" + side, None, (0.55 * s, 0.0, 0), 2.0,
+                capsule_collider((0, -0.7, 0), 0.36, 1.4), "bossBody", [
+                    shape("Thigh", prim("Capsule", radius=0.38, height=1.2), STEEL_DARK,
+                          position=(0, -0.5, 0)),
+                    shape("Greave", prim("Cylinder", radius=0.36, topRadius=0.42, height=0.55,
+                                         segments=18), STEEL, position=(0, -1.0, 0.04)),
+                    shape("Boot", prim("RoundedBox", size=(0.62, 0.36, 0.9), radius=0.12), STEEL,
+                          position=(0, -1.32, 0.12)),
+                ])
+
+
+def boss_head():
+    return limb("Head", None, (0, 2.2, 0.05), 2.0, {"type": "SphereCollider", "radius": 0.6},
+                "bossBody", [
+                    shape("Helmet", prim("Sphere", radius=0.6, segments=22, rings=14), STEEL,
+                          scale=(1.0, 1.1, 1.0)),
+                    shape("Visor", prim("RoundedBox", size=(0.95, 0.2, 0.2), radius=0.05),
+                          lit("#101018"), position=(0, 0.02, 0.52)),
+                    shape("EyeGlow", prim("Box", size=(0.72, 0.07, 0.06)),
+                          unlit("#ff3a1a"), position=(0, 0.02, 0.63)),
+                    shape("Crest", prim("RoundedBox", size=(0.16, 0.55, 1.0), radius=0.07),
+                          lit("#c0182a", rim=0.3), position=(0, 0.62, -0.05)),
+                    shape("Brow", prim("Box", size=(1.0, 0.1, 0.16)), GOLD,
+                          position=(0, 0.2, 0.5), rotation=(-12, 0, 0)),
+                ])
+
+
+def boss_prefab():
+    pauldrons = []
+    for s, n in ((-1, "L"), (1, "R")):
+        pauldrons += [
+            shape("Pauldron" + n, prim("Sphere", radius=0.58, segments=18, rings=10), STEEL,
+                  position=(1.18 * s, 1.78, 0), scale=(1.25, 0.8, 1.15)),
+            shape("Spike" + n, prim("Cone", radius=0.16, height=0.65), GOLD,
+                  position=(1.4 * s, 2.2, 0), rotation=(0, 0, -32 * s)),
+        ]
+    body = limb("Body", "bossBody", (0, BOSS_BODY_Y, 0), 10,
+                box_collider((0, 0.9, 0), (2.0, 1.9, 1.3)), None, [
+                    shape("Chest", prim("RoundedBox", size=(2.0, 1.5, 1.25), radius=0.3), STEEL,
+                          position=(0, 1.1, 0)),
+                    shape("Tabard", prim("Box", size=(1.05, 1.5, 0.08)), CAPE,
+                          position=(0, 0.35, 0.66)),
+                    shape("Emblem", prim("Sphere", radius=0.22), GOLD, position=(0, 1.25, 0.66),
+                          scale=(1, 1, 0.4)),
+                    shape("Belt", prim("Cylinder", radius=0.9, height=0.3, segments=22),
+                          lit("#3a2a1e"), position=(0, 0.3, 0), scale=(1.08, 1, 0.78)),
+                    shape("Buckle", prim("RoundedBox", size=(0.4, 0.3, 0.1), radius=0.04), GOLD,
+                          position=(0, 0.3, 0.72)),
+                    shape("Skirt", prim("Cylinder", radius=1.0, topRadius=0.85, height=0.7,
+                                        segments=22), STEEL_DARK, position=(0, -0.05, 0),
+                          scale=(1, 1, 0.8)),
+                    shape("Cape", prim("RoundedBox", size=(1.9, 2.5, 0.1), radius=0.04), CAPE,
+                          position=(0, 0.55, -0.7), rotation=(8, 0, 0)),
+                    boss_head(), boss_arm("L"), boss_arm("R"), boss_leg("L"), boss_leg("R"),
+                ] + pauldrons)
+    wind = node("WindLines", [particles(
+        duration=1, looping=True, playOnAwake=False, startLifetime=[0.2, 0.35],
+        startSpeed=[10, 16], startSize=[0.12, 0.24], startColor="#ffffffcc", rateOverTime=160,
+        shape={"type": "box", "box": [3.4, 3.8, 0.4]}, sizeOverLifetime={"start": 1, "end": 0.3},
+        simulationSpace="world", maxParticles=90)], position=(0, 2.0, -0.8))
+    return {"object": node("Boss", [
+        {"type": "Rigidbody", "mass": 1, "isKinematic": True, "useGravity": False},
+        # Above the knees: the heavy strike's ray leaves from a unit over the warlord's feet
+        # and must not start inside its own body.
+        capsule_collider((0, 2.95, 0), 1.3, 3.3),
+        {"type": "Animator", "controller": "animators/Boss.json"},
+        {"type": "RagdollHandler", "isRagdollEnabled": False},
+        {"type": "AnimatorEvents"},
+        {"type": "Boss", "anim": ref("boss"), "ragdoll": ref("boss"), "mainCollider": ref("boss"),
+         # The camera turns with the warlord as it takes over: from high behind its back it
+         # looks over its shoulder at the runner it faces.
+         "windLines": ref("boss/WindLines"), "cameraOffset": [0, 7, -10]},
+    ], [body, wind, shape("Shadow", prim("Cylinder", radius=1.5, height=0.02),
+                          unlit("#00000055", True), position=(0, 0.03, 0), shadows=False)],
+        id="boss", tag="Boss")}
+
+
+def boss_controller():
+    B, H, AL, AR, LL, LR = "Body", "Body/Head", "Body/ArmL", "Body/ArmR", "Body/LegL", "Body/LegR"
+    y = BOSS_BODY_Y
+    rest_l, rest_r = (-10, 0, -8), (-14, 0, 8)
+    idle = clip(1.6, [
+        pos(B, [(0, (0, y, 0)), (0.8, (0, y - 0.07, 0)), (1.6, (0, y, 0))]),
+        rot(B, [(0, (0, 0, 0)), (0.8, (3, 4, 0)), (1.6, (0, 0, 0))]),
+        rot(AL, [(0, rest_l), (0.8, (-16, 0, -12)), (1.6, rest_l)]),
+        rot(AR, [(0, rest_r), (0.8, (-20, 0, 10)), (1.6, rest_r)]),
+        rot(H, [(0, (0, 0, 0)), (0.8, (4, -5, 0)), (1.6, (0, 0, 0))]),
+    ])
+    # The hammer goes up over the head, comes down with the whole body and lands at 0.85.
+    heavy = clip(1.4, [
+        pos(B, [(0, (0, y, 0)), (0.65, (0, y + 0.1, -0.35)), (0.85, (0, y - 0.35, 1.3)),
+                (1.05, (0, y - 0.35, 1.25)), (1.4, (0, y, 0))]),
+        rot(B, [(0, (0, 0, 0)), (0.65, (-18, 0, 0)), (0.85, (30, 0, 0)), (1.05, (28, 0, 0)),
+                (1.4, (0, 0, 0))]),
+        rot(AR, [(0, rest_r), (0.65, (-195, 0, -10)), (0.85, (-68, 0, -8)), (1.05, (-64, 0, -8)),
+                 (1.4, rest_r)]),
+        rot(AL, [(0, rest_l), (0.65, (-190, 0, 12)), (0.85, (-70, 0, 10)), (1.05, (-66, 0, 10)),
+                 (1.4, rest_l)]),
+        rot(H, [(0, (0, 0, 0)), (0.65, (-20, 0, 0)), (0.85, (12, 0, 0)), (1.4, (0, 0, 0))]),
+        rot(LL, [(0, (0, 0, 0)), (0.85, (-28, 0, 0)), (1.05, (-28, 0, 0)), (1.4, (0, 0, 0))]),
+        rot(LR, [(0, (0, 0, 0)), (0.85, (18, 0, 0)), (1.05, (18, 0, 0)), (1.4, (0, 0, 0))]),
+    ], [(0.85, "Heavy")])
+    # A swing of the fist for ordinary fights, should the warlord ever stand in one.
+    attack = clip(1.0, [
+        pos(B, [(0, (0, y, 0)), (0.55, (0, y - 0.1, 0.9)), (1.0, (0, y, 0))]),
+        rot(B, [(0, (0, 0, 0)), (0.35, (-10, 20, 0)), (0.55, (18, -20, 0)), (1.0, (0, 0, 0))]),
+        rot(AL, [(0, rest_l), (0.35, (20, 0, -40)), (0.55, (-90, 0, 0)), (1.0, rest_l)]),
+    ], [(0.55, "BossAttack")])
+    hit = clip(0.4, [
+        pos(B, [(0, (0, y, 0)), (0.1, (0, y, -0.3)), (0.4, (0, y, 0))]),
+        rot(B, [(0, (0, 0, 0)), (0.1, (-12, 0, 4)), (0.4, (0, 0, 0))]),
+        rot(H, [(0, (0, 0, 0)), (0.1, (-25, 10, 0)), (0.4, (0, 0, 0))]),
+    ])
+    # Dazed: the hammer hangs, the helmet circles, the body sways.
+    confused = clip(1.2, [
+        pos(B, [(0, (0, y - 0.2, 0)), (0.6, (0, y - 0.28, 0)), (1.2, (0, y - 0.2, 0))]),
+        rot(B, [(0, (10, 0, -7)), (0.3, (14, 0, 0)), (0.6, (10, 0, 7)), (0.9, (6, 0, 0)),
+                (1.2, (10, 0, -7))]),
+        rot(H, [(0, (20, 0, 18)), (0.3, (28, 0, 0)), (0.6, (20, 0, -18)), (0.9, (10, 0, 0)),
+                (1.2, (20, 0, 18))]),
+        rot(AL, [(0, (8, 0, -4)), (0.6, (-4, 0, -10)), (1.2, (8, 0, -4))]),
+        rot(AR, [(0, (-4, 0, 4)), (0.6, (8, 0, 10)), (1.2, (-4, 0, 4))]),
+        rot(LL, [(0, (-14, 0, 0))]),
+        rot(LR, [(0, (10, 0, 0))]),
+    ])
+    # Stunned for good: it reels, drops to its knees and crashes forward; the level is won
+    # when the clip ends.
+    stun = clip(2.4, [
+        pos(B, [(0, (0, y, 0)), (0.4, (0, y, -0.6)), (1.0, (0, y - 0.55, -0.3)),
+                (1.6, (0, y - 0.75, 0)), (2.0, (0, 0.6, 0.6)), (2.4, (0, 0.55, 0.7))]),
+        rot(B, [(0, (0, 0, 0)), (0.4, (-20, 0, 8)), (1.0, (12, 0, -5)), (1.6, (18, 0, 0)),
+                (2.0, (75, 0, 0)), (2.4, (80, 0, 0))]),
+        rot(H, [(0, (0, 0, 0)), (0.4, (-30, 0, 0)), (1.0, (25, 0, 15)), (1.6, (30, 0, -10)),
+                (2.4, (10, 0, 0))]),
+        rot(AL, [(0, rest_l), (0.4, (20, 0, -50)), (1.0, (-10, 0, -20)), (2.0, (-150, 0, -20)),
+                 (2.4, (-160, 0, -25))]),
+        rot(AR, [(0, rest_r), (0.4, (20, 0, 50)), (1.0, (-10, 0, 20)), (2.0, (-150, 0, 20)),
+                 (2.4, (-160, 0, 25))]),
+        rot(LL, [(0, (0, 0, 0)), (1.0, (-60, 0, 0)), (1.6, (-95, 0, 0)), (2.4, (-20, 0, 0))]),
+        rot(LR, [(0, (0, 0, 0)), (1.0, (-60, 0, 0)), (1.6, (-95, 0, 0)), (2.4, (-20, 0, 0))]),
+    ], [(2.4, "Win")])
+    spin = [(i * 0.25, (-90 * i, 0, 0)) for i in range(5)]
+    floating = clip(1.0, [pos(B, [(0, (0, 2.6, 0))]), rot(B, spin),
+                          rot(AL, [(0, (0, 0, -110))]), rot(AR, [(0, (0, 0, 110))])])
+    return {
+        "parameters": [trigger("Hit"), trigger("Attack"), trigger("Heavy"),
+                       {"name": "Confused", "type": "bool"}, trigger("Stun")],
+        "clips": {"Idle": idle, "Heavy": heavy, "Attack": attack, "Hit": hit,
+                  "Confused": confused, "Stun": stun, "Floating": floating},
+        "layers": [{"name": "Base Layer", "entry": "Idle",
+                    "states": [{"name": "Idle", "clip": "Idle", "loop": True},
+                               {"name": "Heavy", "clip": "Heavy"},
+                               {"name": "Attack", "clip": "Attack"},
+                               {"name": "Hit", "clip": "Hit"},
+                               {"name": "Confused", "clip": "Confused", "loop": True},
+                               {"name": "Stun", "clip": "Stun"},
+                               {"name": "Floating", "clip": "Floating", "loop": True}],
+                    # Stun leaves for nothing, so its end ("Win") always comes, once.
+                    "transitions": [
+                        go("Any State", "Stun", [on("Stun")]),
+                        go("Idle", "Confused", [on("Confused", equals=True)]),
+                        go("Idle", "Heavy", [on("Heavy")]),
+                        go("Idle", "Attack", [on("Attack")]),
+                        go("Idle", "Hit", [on("Hit")]),
+                        go("Confused", "Hit", [on("Hit")]),
+                        go("Confused", "Idle", [on("Confused", equals=False)]),
+                        go("Hit", "Hit", [on("Hit")]),
+                        go("Hit", "Heavy", [on("Heavy")]),
+                        go("Hit", "Confused", [on("Confused", equals=True)], exit_time=1),
+                        go("Hit", "Idle", exit_time=1),
+                        go("Heavy", "Idle", exit_time=1),
+                        go("Attack", "Idle", exit_time=1),
+                    ]}]}
+
+
+# --- the runner: punches, victory strike, fight bars, flash ----------------------------------
+
+RUNNER_BODY_Y = 1.0
+
+
+def victory_clip():
+    """The jump at the enemy (1 s, moved by the runner's jump), the cocked fist, the slow-motion
+    flash, the blow at 1.6 s (with the dragon's bite) and the fist raised in triumph."""
+    B, AL, AR, LL, LR = "Body", "Body/ArmL", "Body/ArmR", "Body/LegL", "Body/LegR"
+    y = RUNNER_BODY_Y
+    return clip(2.3, [
+        pos(B, [(0, (0, y, 0)), (0.15, (0, y - 0.15, 0)), (0.3, (0, y + 0.1, 0)),
+                (0.9, (0, y, 0)), (1.0, (0, y - 0.2, 0)), (1.2, (0, y - 0.1, -0.15)),
+                (1.5, (0, y - 0.12, -0.2)), (1.6, (0, y - 0.05, 0.55)), (1.9, (0, y, 0.45)),
+                (2.3, (0, y, 0.2))]),
+        rot(B, [(0, (0, 0, 0)), (0.3, (-10, 0, 0)), (0.9, (6, 0, 0)), (1.2, (-6, -28, 0)),
+                (1.5, (-8, -32, 0)), (1.6, (12, 22, 0)), (1.9, (8, 16, 0)), (2.3, (0, 0, 0))]),
+        rot(AR, [(0, (0, 0, 10)), (0.3, (40, 0, 25)), (0.9, (30, 0, 25)), (1.2, (55, 0, 35)),
+                 (1.5, (62, 0, 38)), (1.6, (-95, 0, 2)), (1.9, (-92, 0, 4)), (2.3, (-172, 0, 6))]),
+        rot(AL, [(0, (0, 0, -10)), (0.3, (-60, 0, -20)), (0.9, (-50, 0, -20)),
+                 (1.2, (-70, 0, -10)), (1.5, (-75, 0, -10)), (1.6, (30, 0, -20)),
+                 (1.9, (25, 0, -20)), (2.3, (0, 0, -25))]),
+        rot(LL, [(0, (0, 0, 0)), (0.3, (-70, 0, 0)), (0.8, (-55, 0, 0)), (1.0, (-25, 0, 0)),
+                 (1.2, (-30, 0, 0)), (1.6, (-35, 0, 0)), (2.3, (-10, 0, 0))]),
+        rot(LR, [(0, (0, 0, 0)), (0.3, (-20, 0, 0)), (0.8, (-10, 0, 0)), (1.0, (10, 0, 0)),
+                 (1.6, (28, 0, 0)), (2.3, (8, 0, 0))]),
+    ], [(1.56, "FadeOut"), (1.6, "OnePunch"), (1.9, "ResetTime")])
+
+
+def punch_lunge(clip_json, at):
+    """Adds a step into the punch: the body moves forward as the fist lands."""
+    y = RUNNER_BODY_Y
+    curves = [c for c in clip_json["curves"]
+              if not (c["path"] == "Body" and c["property"] == "localPosition")]
+    length = clip_json["length"]
+    curves.append(pos("Body", [(0, (0, y, 0)), (at, (0, y, 0.5)), (length, (0, y, 0))]))
+    clip_json["curves"] = curves
+
+
+def patch_runner_controller(c):
+    c["clips"]["Attack"] = victory_clip()
+    punch_lunge(c["clips"]["Punch"], 0.2)
+    return c
+
+
+def flash_controller():
+    # Four veils of white over the screen; the fade shrinks them away one after the other, so the
+    # flash dies down in steps as it closes in on the middle of the screen.
+    curves = []
+    for i in range(4):
+        start, end = 0.03 * i, 0.03 * i + 0.08
+        curves.append(scl("Veil %d" % (4 - i), [(0, (1, 1, 1)), (start, (1, 1, 1)),
+                                                (end, (0, 0, 1))]))
+    return {"parameters": [trigger("FadeIn")],
+            "clips": {"Fade": clip(0.2, curves)},
+            "layers": [{"name": "Base Layer", "entry": "Shown",
+                        "states": [{"name": "Shown"}, {"name": "Fade", "clip": "Fade"}],
+                        "transitions": [go("Shown", "Fade", [on("FadeIn")])]}]}
+
+
+def hp_bar(name, left, front, trail, label, icon):
+    """A health bar in a corner at the top: dark back, light trailing fill, bright front fill."""
+    side = 0 if left else 1
+    x = 28 if left else -28
+    fill_origin = 0 if left else 1
+    icon_x = 34 if left else -34
+    bar_x = 78 if left else -78
+    return node(name, [rect((x, -190), (300, 78), (side, 1), (side, 1), (side, 1))], [
+        node("Back", [rect((bar_x, -42), (222, 30), (side, 1), (side, 1), (side, 0.5)),
+                      image("#1b1b26cc", "bar")], [
+            node("Trail", [stretch(), image(trail, "bar", filled=True, fillMethod="Horizontal",
+                                            fillOrigin=fill_origin, fillAmount=1)]),
+            node("Fill", [stretch(), image(front, "bar", filled=True, fillMethod="Horizontal",
+                                           fillOrigin=fill_origin, fillAmount=0)]),
+        ]),
+        node("Name", [rect((bar_x, -12), (222, 28), (side, 1), (side, 1), (side, 0.5)),
+                      text(label, 24, alignment="MiddleLeft" if left else "MiddleRight")]),
+        icon(icon_x, side),
+    ], active=False)
+
+
+def runner_icon(x, side):
+    return node("Icon", [rect((x, -42), (62, 62), (side, 1), (side, 1), (0.5, 0.5)),
+                         image("#ffd2a8", "circle")], [
+        node("Hair", [rect((0, 16), (62, 30)), image("#2a1d18", "rounded")]),
+        node("Band", [rect((0, 6), (64, 9)), image("#e8242f", "bar")]),
+        node("Eye L", [rect((-11, -6), (8, 10)), image("#1b1b1f", "circle")]),
+        node("Eye R", [rect((11, -6), (8, 10)), image("#1b1b1f", "circle")]),
+    ])
+
+
+def enemy_icon(x, side):
+    return node("Icon", [rect((x, -42), (62, 62), (side, 1), (side, 1), (0.5, 0.5)),
+                         image(BRUTE_SKIN, "circle")], [
+        node("Horn L", [rect((-24, 26), (16, 22)), image(IVORY, "circle")]),
+        node("Horn R", [rect((24, 26), (16, 22)), image(IVORY, "circle")]),
+        node("Eye L", [rect((-11, 2), (12, 12)), image("#ffe23a", "circle")]),
+        node("Eye R", [rect((11, 2), (12, 12)), image("#ffe23a", "circle")]),
+        node("Mouth", [rect((0, -16), (30, 7)), image("#1b1b1f", "bar")]),
+    ])
+
+
+def fight_ui():
+    bars = node("Fight Bars", [{"type": "Canvas", "sortingOrder": 5}], [
+        hp_bar("Player", True, "#3fe07a", "#fff3c4", "YOU", runner_icon),
+        hp_bar("Enemy", False, "#ff3b3b", "#ffd9c8", "ENEMY", enemy_icon),
+    ], id="fightBars")
+    veils = [node("Veil %d" % (i + 1), [stretch(), image("#ffffff3c")]) for i in range(4)]
+    flash = node("Flash Canvas", [{"type": "Canvas", "sortingOrder": 90}], [
+        node("Flash", [stretch(), {"type": "Animator", "controller": "animators/Flash.json"}],
+             veils, id="fightFlash", active=False)])
+    return bars, flash
+
+
+def punch_fx():
+    return node("PunchFx", [particles(
+        duration=0.4, looping=False, playOnAwake=False, startLifetime=[0.25, 0.55],
+        startSpeed=[5, 12], startSize=[0.15, 0.4], startColor="#fff2a0", rateOverTime=0,
+        bursts=[{"time": 0, "count": 45}], shape={"type": "sphere", "radius": 0.3},
+        sizeOverLifetime={"start": 1, "end": 0}, simulationSpace="world", maxParticles=60)], [
+        node("Shock", [particles(
+            duration=0.3, looping=False, playOnAwake=False, startLifetime=[0.18, 0.3],
+            startSpeed=[0, 1], startSize=[1.6, 2.6], startColor="#ffffff", rateOverTime=0,
+            bursts=[{"time": 0, "count": 5}], shape={"type": "sphere", "radius": 0.2},
+            sizeOverLifetime={"start": 0.5, "end": 1.4}, simulationSpace="world", maxParticles=8,
+            colorOverLifetime={"keys": [{"t": 0, "color": "#ffffffd0"},
+                                        {"t": 1, "color": "#ffe08000"}]})])
+    ], position=(0, 1.4, 1.3))
+
+
+def fight_fields():
+    return {"playerHPCont": ref("fightBars/Player"), "bossHPCont": ref("fightBars/Enemy"),
+            "playerHP": ref("fightBars/Player/Back/Fill"), "bossHP": ref("fightBars/Enemy/Back/Fill"),
+            "playerHPBG": ref("fightBars/Player/Back/Trail"),
+            "bossHPBG": ref("fightBars/Enemy/Back/Trail")}
+
+
+def patch_runner_prefab(doc):
+    root = doc["object"]
+    comps = [c for c in root["components"] if c["type"] not in ("FinishFight", "BossFight")]
+    comps.append(dict({"type": "FinishFight"}, **fight_fields()))
+    comps.append(dict({"type": "BossFight"}, **fight_fields()))
+    root["components"] = comps
+    kids = [c for c in root["children"] if c["name"] not in ("Fight Bars", "Flash Canvas")]
+    for c in kids:
+        if c["name"] == "Effects":
+            c["children"] = [e for e in c["children"] if e["name"] != "PunchFx"] + [punch_fx()]
+        if c["name"] == "Skins":
+            for skin in c["children"]:
+                sc = [x for x in skin["components"] if x["type"] != "PlayerAttack"]
+                sc.append({"type": "PlayerAttack", "fadeIn": ref("fightFlash"),
+                           "punchFx": ref("runner/Effects/PunchFx")})
+                skin["components"] = sc
+    kids += list(fight_ui())
+    root["children"] = kids
+    return doc
+
+
+# --- the finish platform and the wall ----------------------------------------------------------
+
+BRICK = (0.93, 0.53, 0.5)  # one brick; the courses are 0.55 apart, the bricks 0.95
+COURSES = 8
+PER_COURSE = 8
+BRICK_COLOURS = ["#c8553d", "#b84a34", "#d6684a", "#c25a40"]
+
+
+def bricks():
+    out, ids = [], []
+    n = 0
+    bottom = -WALL_Y + 0.275
+    for row in range(COURSES):
+        y = bottom + 0.55 * row
+        # Running bond: every other course starts with a half brick at each end.
+        if row % 2 == 0:
+            cells = [(-3.325 + 0.95 * i, 0.93) for i in range(PER_COURSE)]
+        else:
+            cells = [(-3.56, 0.46)] + [(-2.85 + 0.95 * i, 0.93) for i in range(PER_COURSE - 1)] \
+                + [(3.56, 0.46)]
+        for x, w in cells:
+            bid = "brick%d" % n
+            colour = BRICK_COLOURS[(n * 7 + row * 3) % len(BRICK_COLOURS)]
+            size = (w, BRICK[1], BRICK[2])
+            out.append(node("Brick %d" % n, [
+                {"type": "Rigidbody", "mass": 0.25, "isKinematic": True},
+                box_collider((0, 0, 0), size),
+                renderer(prim("RoundedBox", size=size, radius=0.05), [lit(colour, rim=0.15)]),
+                {"type": "Brick", "rb": ref(bid)},
+            ], [
+                # What the enemy touches: a trigger a little inside the brick's outline, reaching
+                # well out in front, so that neighbours do not touch it and the flying enemy
+                # meets it before the brick itself.
+                node("Touch", [box_collider((0, 0, -0.45), (w - 0.14, 0.39, 1.5), trigger=True)]),
+            ], position=(x, y, 0), id=bid))
+            ids.append(bid)
+            n += 1
+    return out, ids
+
+
+def wall_prefab():
+    brick_nodes, ids = bricks()
+    top = -WALL_Y + 0.55 * COURSES
+    sign = node("Sign", [{"type": "Canvas", "worldSpace": True, "size": [260, 120],
+                          "sortingOrder": -6}], [
+        # Blank until the flying enemy reports its first segment: a panel in world space keeps
+        # its size at any distance, so a sign shown from the start would hang over the whole run.
+        node("Board", [rect((0, 0), (200, 84))], [
+            node("Label", [stretch(), text("", 64, "#ffe14f")]),
+        ])], position=(0, top + 1.6, 0))
+    burst = node("Burst", [particles(
+        duration=0.6, looping=False, playOnAwake=False, startLifetime=[0.6, 1.2],
+        startSpeed=[6, 15], startSize=[0.25, 0.6], startColor="#d6684a", gravityModifier=1,
+        rateOverTime=0, bursts=[{"time": 0, "count": 70}],
+        shape={"type": "sphere", "radius": 1.5}, sizeOverLifetime={"start": 1, "end": 0.2},
+        simulationSpace="world", maxParticles=80)], [
+        node("Dust", [particles(
+            duration=0.6, looping=False, playOnAwake=False, startLifetime=[0.8, 1.4],
+            startSpeed=[2, 6], startSize=[2.0, 3.6], startColor="#efe3d4", rateOverTime=0,
+            bursts=[{"time": 0, "count": 24}], shape={"type": "sphere", "radius": 2.5},
+            sizeOverLifetime={"start": 0.6, "end": 1.3}, simulationSpace="world", maxParticles=20,
+            colorOverLifetime={"keys": [{"t": 0, "color": "#ffffffc0"},
+                                        {"t": 1, "color": "#ffffff00"}]})]),
+    ], position=(0, 0, -0.3))
+    wind = node("WindLines", [particles(
+        duration=1, looping=True, playOnAwake=True, startLifetime=[0.5, 0.9],
+        startSpeed=[5, 9], startSize=[0.1, 0.18], startColor="#ffffffb0", rateOverTime=50,
+        shape={"type": "box", "box": [9.5, 5.5, 0.5]}, sizeOverLifetime={"start": 1, "end": 0.2},
+        simulationSpace="world", maxParticles=50)], position=(0, 0.3, 1.5), rotation=(0, 180, 0))
+    frame = node("Frame", [renderer(prim("Compound", parts=[
+        part("RoundedBox", size=(0.5, top + WALL_Y + 0.5, 0.8), radius=0.08,
+             position=(-4.05, (top - WALL_Y + 0.5) / 2, 0)),
+        part("RoundedBox", size=(0.5, top + WALL_Y + 0.5, 0.8), radius=0.08,
+             position=(4.05, (top - WALL_Y + 0.5) / 2, 0)),
+    ]), [lit("#f3efe6", smooth=0.3)])])
+    return {"object": node("Wall", [
+        {"type": "Wall", "wallFx": ref("wall/Burst"), "windLines": ref("wall/WindLines"),
+         "bricks": [ref(i) for i in ids], "textWall": ref("wall/Sign/Board"),
+         "text": ref("wall/Sign/Board/Label")},
+        # The break: the enemy meets this just before the bricks.
+        box_collider((0, 0.3, -1.45), (7.6, 5.0, 1.9), trigger=True),
+    ], [frame] + brick_nodes + [sign, burst, wind], id="wall")}
+
+
+LEVEL_LOOKS = {
+    1: {"rest": [(0, "#fff4c7"), (0.5, "#ffd6e6"), (1, "#e4d8ff")],
+        "lit": [(0, "#ffcf1f"), (0.35, "#ff8a3d"), (0.7, "#ff3d7f"), (1, "#9b5cff")]},
+    2: {"rest": [(0, "#f7dcb4"), (0.5, "#f0c09a"), (1, "#e6a58e")],
+        "lit": [(0, "#ffd23f"), (0.5, "#ff7a2f"), (1, "#e8323f")]},
+    3: {"rest": [(0, "#d6d2f2"), (0.5, "#c6dcf2"), (1, "#c4ede6")],
+        "lit": [(0, "#9f7dff"), (0.5, "#3fb5ff"), (1, "#3ff0c8")]},
+}
+
+
+def gradient(keys):
+    return {"keys": [{"t": t, "color": c} for t, c in keys]}
+
+
+def chevrons(z0, z1, step):
+    parts = []
+    z = z0
+    while z <= z1:
+        for s in (-1, 1):
+            parts.append(part("Box", size=(2.3, 0.04, 0.5), position=(1.0 * s, 0.1, z),
+                              rotation=(0, -35 * s, 0), slot=2))
+        z += step
+    return parts
+
+
+def rails(length, z):
+    kids = []
+    for s, n in ((-1, "RailL"), (1, "RailR")):
+        kids.append(node(n, [
+            renderer(prim("RoundedBox", size=(0.4, 0.7, length), radius=0.15), ["Rail"]),
+            box_collider((0, 1.15, 0), (0.4, 3, length)),
+        ], position=(4.2 * s, 0.35, z)))
+    return kids
+
+
+def segment(i):
+    zc = SEG_FIRST + SEG_LEN * i
+    half = SEG_LEN / 2
+    mesh = prim("Compound", parts=[
+        part("Box", size=(8, 1.0, SEG_LEN), position=(0, -0.5, 0)),
+        part("Box", size=(7.4, 0.12, SEG_LEN - 0.5), position=(0, 0.02, 0), slot=1),
+        # An arch over the start of the segment, in the segment's colour.
+        part("RoundedBox", size=(0.4, 6.0, 0.4), radius=0.1, position=(-4.25, 3.0, -half + 0.3),
+             slot=1),
+        part("RoundedBox", size=(0.4, 6.0, 0.4), radius=0.1, position=(4.25, 3.0, -half + 0.3),
+             slot=1),
+        part("RoundedBox", size=(8.9, 0.45, 0.45), radius=0.1, position=(0, 6.0, -half + 0.3),
+             slot=1),
+        part("Box", size=(7.4, 0.14, 0.6), position=(0, 0.03, -half + 0.3), slot=2),
+    ])
+    return node("Segment %d" % (i + 1), [
+        {"type": "FinishSegment"},
+        renderer(mesh, ["TrackBase", lit("#ffffff", smooth=0.3), lit("#ffffff")]),
+        box_collider((0, 2.5, 0), (8, 5, SEG_LEN), trigger=True),
+    ], [node("Floor", [box_collider((0, -0.5, 0), (8, 1, SEG_LEN))], tag="Ground")]
+        + rails(SEG_LEN, 0), position=(0, 0, zc), id="seg%d" % i)
+
+
+def platform_prefab():
+    runway_len = SEG_FIRST - SEG_LEN / 2 - RUNWAY_START
+    runway_z = RUNWAY_START + runway_len / 2
+    runway = node("Runway", [
+        renderer(prim("Compound", parts=[
+            part("Box", size=(8, 1.0, runway_len), position=(0, -0.5, 0)),
+            part("Box", size=(7.4, 0.12, runway_len - 0.4), position=(0, 0.02, 0), slot=1),
+        ] + chevrons(-runway_len / 2 + 4, runway_len / 2 - 3, 6.0)),
+            ["TrackBase", lit("#fbfaf6", smooth=0.2), lit("#ffcf1f", emission="#3a2a00")],
+            shadows=False),
+        box_collider((0, -0.5, 0), (8, 1.0, runway_len)),
+    ], rails(runway_len, 0), position=(0, 0, runway_z), tag="Ground")
+    end_z = PLATFORM_END
+    end = node("End", [renderer(prim("Compound", parts=[
+        part("RoundedBox", size=(8.8, 3.0, 1.2), radius=0.3, position=(0, 1.5, 0.6)),
+        part("RoundedBox", size=(8.0, 0.5, 1.3), radius=0.2, position=(0, 3.1, 0.6), slot=1),
+    ]), ["TrackBase", lit("#ffcf1f")]), box_collider((0, 1.5, 0.6), (8.8, 3.0, 1.2))],
+        position=(0, 0, end_z))
+    look = LEVEL_LOOKS[1]
+    return {"object": node("Finish Platform", [
+        {"type": "FinishMain", "finishSegments": [ref("seg%d" % i) for i in range(SEGMENTS)],
+         "platformGradient": gradient(look["rest"]), "colorGradient": gradient(look["lit"]),
+         "startPosZ": SEG_FIRST, "endPosZ": SEG_FIRST + SEG_LEN * (SEGMENTS - 1)},
+    ], [runway] + [segment(i) for i in range(SEGMENTS)] + [
+        end, {"prefab": "prefabs/track/Wall.json", "name": "Wall",
+              "position": [0, WALL_Y, r(WALL_MIN)]}])}
+
+
+# --- the levels ---------------------------------------------------------------------------------
+
+
+def find(objects, name):
+    for o in objects:
+        if o.get("name") == name:
+            return o
+    return None
+
+
+def island(name, x, z, flip):
+    s = -1 if flip else 1
+    return node(name, children=[
+        shape("Rock", prim("Cylinder", radius=4.5, topRadius=3.6, height=2.8, segments=10),
+              lit("#b9a48a")),
+        shape("Grass", prim("Cylinder", radius=3.7, height=0.3, segments=10), lit("#7ccf5a"),
+              position=(0, 1.3, 0)),
+        shape("Trunk", prim("Cylinder", radius=0.3, height=2.4), lit("#7a5233"),
+              position=(1.2 * s, 2.6, 0.5)),
+        shape("Crown", prim("Sphere", radius=1.6), lit("#4cbf5a", rim=0.2),
+              position=(1.2 * s, 4.6, 0.5)),
+    ], position=(x, -2.2, z))
+
+
+def finish_scenery(level, e):
+    """Ground under the long finish platform, so the flight does not cross an empty sky."""
+    mid = e + PLATFORM_END / 2
+    out = []
+    if level == 1:
+        out.append(shape("Finish Water", prim("Plane", size=(260, 640)), "Water",
+                         position=(0, -2.5, mid), shadows=False))
+        for k in range(12):
+            z = e + 40 + 40 * k
+            out.append(island("Finish Island %d" % (k + 1), (-15 if k % 2 else 15) + (k % 3) - 1,
+                              z, k % 2 == 0))
+    elif level == 2:
+        out.append(shape("Finish Sand", prim("Plane", size=(260, 640)), "Canyon_Sand",
+                         position=(0, -6, mid), shadows=False))
+        for k in range(14):
+            z = e + 30 + 36 * k
+            x = (-16 if k % 2 else 16) + (k % 3) * 2
+            out.append(node("Finish Mesa %d" % (k + 1), [renderer(prim("Compound", parts=[
+                part("Cylinder", radius=5, topRadius=4.2, height=12, segments=9),
+                part("Cylinder", radius=4.3, topRadius=4.0, height=2.5, segments=9,
+                     position=(0, 7.2, 0), slot=1),
+            ]), ["Canyon_Rock", "Canyon_RockLight"])], position=(x, -2, z)))
+    else:
+        out.append(shape("Finish Sea", prim("Plane", size=(300, 640)), "Storm_Sea",
+                         position=(0, -3, mid), shadows=False))
+        for k in range(12):
+            z = e + 35 + 40 * k
+            x = (-14 if k % 2 else 14) + (k % 3) * 2
+            out.append(node("Finish Crag %d" % (k + 1), [renderer(prim("Compound", parts=[
+                part("Cone", radius=4.5, height=11, segments=7),
+                part("Cone", radius=2.2, height=6, segments=6, position=(3, -1.5, 2)),
+            ]), ["Storm_Rock"])], position=(x, 1.5, z)))
+    return out
+
+
+def finish_zone(level, f):
+    e = f + ENEMY_Z
+    look = LEVEL_LOOKS[level]
+    return node("Finish Zone", children=[
+        {"prefab": "prefabs/characters/Enemy.json", "name": "Enemy", "position": [0, 0, e],
+         "rotation": [0, 180, 0]},
+        {"prefab": "prefabs/track/FinishPlatform.json", "name": "Finish Platform",
+         "position": [0, 0, e], "overrides": [{"path": "", "type": "FinishMain", "fields": {
+             "startPosZ": r(e + SEG_FIRST), "endPosZ": r(e + SEG_FIRST + SEG_LEN * (SEGMENTS - 1)),
+             "platformGradient": gradient(look["rest"]), "colorGradient": gradient(look["lit"])}}]},
+    ] + finish_scenery(level, e))
+
+
+def set_point(trigger_obj, name, p):
+    for c in trigger_obj["children"]:
+        if c["name"] == name:
+            c["position"] = vec(p)
+            return
+    raise SystemExit("finish trigger has no point " + name)
+
+
+def patch_level(level, doc):
+    objects = doc["objects"]
+    track = find(objects, "Track")
+    trig = find(track["children"], "Finish Trigger")
+    f = trig["position"][2]
+    set_point(trig, "Landing", (0, 0, LANDING_Z))
+    set_point(trig, "Camera 1", CAMERA1)
+    set_point(trig, "Camera 2", CAMERA2)
+    doc["objects"] = [o for o in objects if o.get("name") != "Finish Zone"] + [finish_zone(level, f)]
+    # The far camera plane must reach down the platform for the flight.
+    rig = find(objects, "Camera Rig")
+    cam = rig["children"][0]
+    for c in cam["components"]:
+        if c["type"] == "Camera":
+            c["farClipPlane"] = max(c.get("farClipPlane", 220), 260)
+    return doc
+
+
+# --- level 5: the first boss level ---------------------------------------------------------------
+
+L5_FINISH = 96.0  # the gate, on the last platform of the run
+L5_FIGHT_Z = 8.0  # the runner dashes through the gate onto the arena
+L5_BOSS_Z = L5_FINISH + L5_FIGHT_Z + 4.5  # the runner circles the warlord 4.5 units out
+L5_TRACK_END = 100.0
+L5_DECOR_R = 16.5  # columns and banners around the warlord
+L5_ARENA_R = 9.5
+
+
+def level5(level1):
+    """A short temple run over a jade lake, then the warlord's round arena."""
+    objs = level1["objects"]
+    keep = {o["name"]: json.loads(json.dumps(o)) for o in objs
+            if o["name"] in ("Sun", "Camera Rig", "Camera Controller", "Pools", "Runner")}
+    runner = keep["Runner"]
+    for ov in runner["overrides"]:
+        if ov["type"] == "Player":
+            ov["fields"]["isBossLevel"] = True
+    runner["overrides"] += [
+        {"path": "Fight Bars/Enemy/Name", "type": "Text", "fields": {"text": "BOSS"}},
+        {"path": "Fight Bars/Enemy/Icon", "type": "Image", "fields": {"color": "#565b70"}},
+        {"path": "Fight Bars/Enemy/Icon/Eye L", "type": "Image", "fields": {"color": "#ff3a1a"}},
+        {"path": "Fight Bars/Enemy/Icon/Eye R", "type": "Image", "fields": {"color": "#ff3a1a"}},
+        {"path": "Fight Bars/Enemy/Icon/Horn L", "type": "Image", "fields": {"color": "#c0182a"}},
+        {"path": "Fight Bars/Enemy/Icon/Horn R", "type": "Image", "fields": {"color": "#c0182a"}},
+    ]
+    settings = node("Render Settings", [{
+        "type": "RenderSettings", "skybox": "Sky_Day", "fog": True, "fogColor": "#cfeeff",
+        "fogStartDistance": 40, "fogEndDistance": 150, "ambientColor": "#b4c8e6",
+        "ambientGroundColor": "#5e6a70"}])
+    platforms = [{"prefab": "prefabs/track/Platform.json", "name": "Platform %d" % (i + 1),
+                  "id": "p%d" % (i + 1), "position": [0, 0, 10 + 20 * i]} for i in range(5)]
+    trig = node("Finish Trigger", [
+        box_collider((0, 2, 0), (8, 4, 3), trigger=True),
+        {"type": "FinishTrigger", "mainTrigger": ref("finish/Landing"),
+         "toFightPosition": ref("finish/Fight Position"),
+         "cameraFinishPosition1": ref("finish/Camera 1"),
+         "cameraFinishPosition2": ref("finish/Camera 2"),
+         "cameraFinishPosition3": ref("finish/Camera 3")},
+    ], [node("Fight Position", position=(0, 0, L5_FIGHT_Z)),
+        node("Landing", position=(0, 0, L5_FIGHT_Z + 1)),
+        node("Camera 1", position=(12, 5.5, L5_FIGHT_Z + 2)),
+        node("Camera 2", position=(0, 5.4, L5_FIGHT_Z - 6)),
+        # Where the follow camera already is, so the closing move is only a small turn and a
+        # swipe in the first evade window is not misread while the camera travels.
+        node("Camera 3", position=(0, 7.5, L5_FIGHT_Z - 8.5))], position=(0, 0, L5_FINISH),
+        id="finish")
+    arena_c = L5_BOSS_Z + 1.0
+    # The columns stand in the lake well outside the arena: the camera circles the warlord
+    # about 13 units out at the runner's back during the evades and must see past them.
+    pillars = []
+    for k in range(12):
+        a = math.radians(15 + 30 * k)
+        x, z = math.sin(a) * L5_DECOR_R, L5_BOSS_Z + math.cos(a) * L5_DECOR_R
+        if z < L5_TRACK_END and abs(x) < 8:
+            continue  # leave the way in open
+        kids = [shape("Column", prim("Cylinder", radius=0.55, height=10, segments=14),
+                      "Arena_Marble", position=(0, 5, 0)),
+                shape("Capital", prim("RoundedBox", size=(1.6, 0.5, 1.6), radius=0.1),
+                      "Arena_Gold", position=(0, 10.2, 0))]
+        if k % 2 == 0:
+            kids.append(node("Flame", [particles(
+                duration=1, looping=True, playOnAwake=True, startLifetime=[0.4, 0.8],
+                startSpeed=[1, 2.5], startSize=[0.3, 0.7], startColor="#ffb23a", rateOverTime=30,
+                shape={"type": "cone", "radius": 0.35, "angle": 12},
+                sizeOverLifetime={"start": 1, "end": 0}, simulationSpace="world",
+                maxParticles=40,
+                colorOverLifetime={"keys": [{"t": 0, "color": "#fff0a0"},
+                                            {"t": 1, "color": "#ff4a1a00"}]})],
+                position=(0, 10.5, 0), rotation=(-90, 0, 0)))
+        pillars.append(node("Pillar %d" % (k + 1), children=kids, position=(r(x), -3, r(z))))
+    arena = node("Arena", [
+        renderer(prim("Compound", parts=[
+            part("Cylinder", radius=L5_ARENA_R, height=1.0, segments=40, position=(0, -0.5, 0)),
+            part("Cylinder", radius=L5_ARENA_R - 0.6, height=0.06, segments=40,
+                 position=(0, 0.0, 0), slot=1),
+            part("Torus", radius=4.5, tube=0.12, segments=40, position=(0, 0.04, -1.0), slot=2),
+            part("Cylinder", radius=L5_ARENA_R + 0.5, topRadius=L5_ARENA_R, height=0.5, segments=40,
+                 position=(0, -1.2, 0), slot=2),
+        ]), ["Arena_Marble", "Arena_Floor", "Arena_Gold"], shadows=False),
+    ], position=(0, 0, arena_c))
+    # A plain box under the round floor is the ground the runner stands on.
+    arena_ground = node("Arena Ground", [box_collider((0, -0.5, 0), (L5_ARENA_R * 2, 1,
+                                                                     L5_ARENA_R * 2))],
+                        position=(0, 0, arena_c), tag="Ground")
+    bridge = node("Bridge", [renderer(prim("Box", size=(8, 1.0, 4)), ["Arena_Marble"]),
+                             box_collider((0, 0, 0), (8, 1.0, 4))],
+                  position=(0, -0.52, L5_TRACK_END + 1.5), tag="Ground")
+    banners = []
+    for k, deg in enumerate((60, 180, 300)):
+        a = math.radians(deg)
+        x, z = r(math.sin(a) * (L5_DECOR_R + 1)), r(L5_BOSS_Z + math.cos(a) * (L5_DECOR_R + 1))
+        banners.append(node("Banner %d" % (k + 1), [renderer(prim("Compound", parts=[
+            part("Cylinder", radius=0.12, height=8, position=(0, 4, 0)),
+            part("Box", size=(2.2, 3.6, 0.08), position=(0, 5.6, 0.15), slot=1),
+            part("Sphere", radius=0.35, position=(0, 5.6, 0.22), scale=(1, 1, 0.3), slot=2),
+        ]), ["Arena_Gold", lit("#8a1424", rim=0.2), "Arena_Gold"])], position=(x, 0, z)))
+    track = node("Track", children=platforms + [
+        {"prefab": "prefabs/track/FinishGate.json", "name": "Finish", "position": [0, 0, L5_FINISH]},
+        trig, bridge, arena, arena_ground,
+        {"prefab": "prefabs/characters/Boss.json", "name": "Boss", "position": [0, 0, L5_BOSS_Z],
+         "rotation": [0, 180, 0]},
+    ] + pillars + banners)
+    decoration = node("Decoration", [{
+        "type": "GameManager", "startPosZ": 0, "endPosZ": L5_TRACK_END,
+        "meshRenderer": [ref("p%d" % (i + 1)) for i in range(5)],
+        "platformGradient": gradient([(0, "#9be7d8"), (0.5, "#8fc6ff"), (1, "#c9a8ff")]),
+        "colorGradient": gradient([(0, "#ffd23f"), (1, "#ff8f3f")])}])
+    lake = shape("Jade Lake", prim("Plane", size=(320, 320)), "Arena_Lake",
+                 position=(0, -3.0, 80), shadows=False)
+    temples = []
+    for k in range(6):
+        z = 12 + 30 * k
+        x = -15 if k % 2 else 15
+        temples.append(node("Shrine %d" % (k + 1), [renderer(prim("Compound", parts=[
+            part("Cylinder", radius=4, topRadius=3.4, height=3, segments=8),
+            part("Box", size=(3.2, 2.4, 3.2), position=(0, 2.7, 0), slot=1),
+            part("Cone", radius=2.6, height=1.8, segments=4, position=(0, 4.8, 0),
+                 rotation=(0, 45, 0), slot=2),
+        ]), ["Arena_Marble", "Arena_Floor", "Arena_Gold"])], position=(x, -2.6, z)))
+    run = node("Run", children=[
+        {"prefab": "prefabs/track/FirePowerUp.json", "name": "Fire 1", "position": [0, 0, 20]},
+        {"prefab": "prefabs/track/FirePowerUp.json", "name": "Fire 2", "position": [0, 0, 23]},
+        {"prefab": "prefabs/track/FirePowerUp.json", "name": "Fire 3", "position": [0, 0, 26]},
+        {"prefab": "prefabs/track/PortalGroup2.json", "name": "Portals 1", "position": [0, 0, 40]},
+        {"prefab": "prefabs/track/SwampDemon.json", "name": "Demon 1", "position": [0, 0, 56]},
+        {"prefab": "prefabs/track/FirePowerUp.json", "name": "Fire 4", "position": [2, 0, 66]},
+        {"prefab": "prefabs/track/FirePowerUp.json", "name": "Fire 5", "position": [2, 0, 69]},
+        {"prefab": "prefabs/track/SpinningBlade.json", "name": "Blade 1", "position": [-2, 0, 80]},
+    ])
+    out = [settings, keep["Sun"], keep["Camera Rig"], keep["Camera Controller"], keep["Pools"],
+           runner, track, decoration, node("Scenery", children=[lake] + temples), run]
+    return {"objects": out}
+
+
+ARENA_MATERIALS = {
+    "Arena_Marble": {"shader": "Lit", "colors": {"_BaseColor": "#ece6da"},
+                     "floats": {"_Smoothness": 0.5}},
+    "Arena_Floor": {"shader": "Lit", "colors": {"_BaseColor": "#b9d7d0"},
+                    "floats": {"_Smoothness": 0.6}},
+    "Arena_Gold": {"shader": "Lit", "colors": {"_BaseColor": "#e0b13a",
+                                              "_EmissionColor": "#2a1c00"},
+                   "floats": {"_Smoothness": 0.8}},
+    "Arena_Lake": {"shader": "Lit", "colors": {"_BaseColor": "#2fa89a"},
+                   "floats": {"_Smoothness": 0.8, "_Rim": 0.3}},
+}
+
+
+# --- writing ----------------------------------------------------------------------------------
+
+
+def dump(value, indent=0):
+    """JSON with short lists and objects kept on one line."""
+    flat = json.dumps(value)
+    if len(flat) + indent <= 96 or not isinstance(value, (list, dict)):
+        return flat
+    pad = " " * (indent + 1)
+    if isinstance(value, list):
+        items = [pad + dump(v, indent + 1) for v in value]
+        return "[\n" + ",\n".join(items) + "\n" + " " * indent + "]"
+    items = [pad + json.dumps(k) + ": " + dump(v, indent + 1) for k, v in value.items()]
+    return "{\n" + ",\n".join(items) + "\n" + " " * indent + "}"
+
+
+def write(rel, value):
+    with open(os.path.join(ROOT, rel), "w") as f:
+        f.write(dump(value) + "\n")
+
+
+def read(rel):
+    with open(os.path.join(ROOT, rel)) as f:
+        return json.load(f)
+
+
+def rewrite(rel, value):
+    """Files edited by hand elsewhere keep their one-key-a-line layout."""
+    with open(os.path.join(ROOT, rel), "w") as f:
+        f.write(json.dumps(value, indent=1, ensure_ascii=False) + "\n")
+
+
+def main():
+    write("assets/animators/Enemy.json", enemy_controller())
+    write("assets/animators/Boss.json", boss_controller())
+    write("assets/animators/Flash.json", flash_controller())
+    write("assets/prefabs/characters/Enemy.json", enemy_prefab())
+    write("assets/prefabs/characters/Boss.json", boss_prefab())
+    write("assets/prefabs/track/Wall.json", wall_prefab())
+    write("assets/prefabs/track/FinishPlatform.json", platform_prefab())
+    for name, m in ARENA_MATERIALS.items():
+        write("assets/materials/%s.json" % name, m)
+    rewrite("assets/animators/Runner.json", patch_runner_controller(read("assets/animators/Runner.json")))
+    rewrite("assets/prefabs/characters/Runner.json",
+            patch_runner_prefab(read("assets/prefabs/characters/Runner.json")))
+    for level in (1, 2, 3):
+        rel = "assets/scenes/Level%02d.json" % level
+        rewrite(rel, patch_level(level, read(rel)))
+    write("assets/scenes/Level05.json", level5(read("assets/scenes/Level01.json")))
+
+
+if __name__ == "__main__":
+    main()
