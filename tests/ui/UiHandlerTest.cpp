@@ -123,11 +123,16 @@ TEST_F(Handler, AFlightMovesACopyToItsTargetInHalfASecondAndThenRemovesIt) {
   ASSERT_TRUE(flight.IsActive());
   ASSERT_EQ(handler->transform().childCount(), static_cast<int>(before) + 1);
   eng::Transform* copy = handler->transform().GetChild(static_cast<int>(before));
-  auto* rect = copy->gameObject().GetComponent<eng::RectTransform>();
+  eng::Ref<eng::RectTransform> rect = copy->gameObject().GetComponent<eng::RectTransform>();
   EXPECT_TRUE(copy->gameObject().activeSelf());
-  world.Frames(31);
-  EXPECT_EQ(rect->anchoredPosition, glm::vec2(130, 560));
-  world.Frames(2);
+  // Where the copy was when last seen; it is gone right after it arrives.
+  glm::vec2 last{0.0f};
+  for (int i = 0; i < 33 && rect; ++i) {
+    last = rect->anchoredPosition;
+    world.Frames(1);
+  }
+  EXPECT_EQ(last, glm::vec2(130, 560));
+  EXPECT_FALSE(rect);
   EXPECT_EQ(handler->transform().childCount(), static_cast<int>(before));
 
   // A flight killed half way goes as well.
