@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "app/GameLoop.h"
+#include "core/QAConsole.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Registry.h"
@@ -29,6 +30,46 @@ bool ParseInt(const std::string& text, long long min, long long max, long long& 
   return true;
 }
 
+// A file the run will write: not a folder, and its folder exists.
+bool WritableFilePath(const std::string& option, const std::string& path, std::string& error) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) {
+    error = option + ": \"" + path + "\" is a folder, not a file";
+    return false;
+  }
+  const fs::path folder = fs::path(path).parent_path();
+  if (!folder.empty() && !fs::is_directory(folder, ec)) {
+    error =
+        option + ": there is no folder \"" + folder.string() + "\" to write \"" + path + "\" in";
+    return false;
+  }
+  return true;
+}
+
+// The files and folders a run is given exist and are of the right kind, so a
+// mistyped path fails at once instead of running without the script or assets
+// or losing the screenshot after the whole run.
+bool CheckRunPaths(const RunnerOptions& o, std::string& error) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (!o.inputPath.empty() && !fs::is_regular_file(o.inputPath, ec)) {
+    error = fs::exists(o.inputPath, ec) ? "--input: \"" + o.inputPath + "\" is not a script file"
+                                        : "--input: there is no file \"" + o.inputPath + "\"";
+    return false;
+  }
+  if (!o.assetsDir.empty() && !fs::is_regular_file(o.assetsDir + "/build.json", ec)) {
+    error = "--assets: \"" + o.assetsDir + "\" is not the game's assets folder (no build.json)";
+    return false;
+  }
+  if (!o.tracePath.empty() && o.tracePath != "-" &&
+      !WritableFilePath("--trace", o.tracePath, error))
+    return false;
+  if (!o.screenshotPath.empty() && !WritableFilePath("--screenshot", o.screenshotPath, error))
+    return false;
+  return true;
+}
+
 }  // namespace
 
 std::string UsageText() {
@@ -42,6 +83,7 @@ std::string UsageText() {
          "  --ads MODE          advertisement behaviour: fill, nofill, rewarded-fail,\n"
          "                      rewarded-notready, double-callback (default fill)\n"
          "  --level N           start at stored level N (N >= 1), as the QA console would\n"
+         "  --qa                show the testers' console (level jump) in this run\n"
          "  --trace FILE        write the run's trace (JSON lines) to FILE, - for standard output\n"
          "  --input FILE        play scripted pointer input: 'FRAME down|move|up X Y' lines\n"
          "                      in 720x1280 design pixels, origin top left\n"
@@ -101,6 +143,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
         return false;
       }
       o.level = static_cast<int>(n);
+    } else if (a == "--qa") {
+      o.qa = true;
     } else if (a == "--trace") {
       if (!value(o.tracePath)) return false;
     } else if (a == "--input") {
@@ -116,7 +160,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
       return false;
     }
   }
-  return true;
+  return out.kind != CommandLine::Kind::Run || CheckRunPaths(o, error);
 }
 
 std::string DefaultSaveDir() {
@@ -217,9 +261,14 @@ int RunGame(RunnerOptions o) {
   int status = 0;
   {
     PublisherKit::Configure(o.ads, o.saveDir);
+    QAConsole::SetAllowed(QAConsole::BuildAllows() || o.qa);
     eng::Engine engine(cfg);
     engine.trace.SetOutput(traceFile);
     engine.input.SetScript(std::move(script));
+    // The store has already said why in the log; a player at the window is told too.
+    if (!engine.prefs().writable() && !o.headless)
+      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Progress will not be saved",
+                               engine.prefs().notSaving().c_str(), nullptr);
     try {
       engine.Boot();
     } catch (const eng::AssetError& e) {

@@ -16,7 +16,8 @@ struct RunnerOptions {
   std::string inputPath;       ///< scripted pointer input
   std::string screenshotPath;  ///< PNG of the last frame
   AdsMode ads = AdsMode::Fill;
-  int level = 0;  ///< start at this stored level (0 = as saved)
+  int level = 0;    ///< start at this stored level (0 = as saved)
+  bool qa = false;  ///< show the testers' console (development builds always do)
 };
 
 struct CommandLine {

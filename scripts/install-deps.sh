@@ -19,7 +19,10 @@ declare -A why=(
   [libgtest-dev]="tests"
   [libgmock-dev]="tests"
   [libbenchmark-dev]="benchmarks"
+  [python3]="the kill campaign on the save store (scripts/kill-campaign.py)"
   [clang-format]="code style"
+  [clang-14]="second compiler: the browser toolchain is clang 14; libFuzzer"
+  [libclang-rt-14-dev]="libFuzzer and the sanitizer runtimes for clang"
 )
 
 missing=()

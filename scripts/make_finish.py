@@ -13,11 +13,13 @@ Writes (new files, written whole)
     assets/prefabs/track/FinishPlatform.json  runway, eleven multiplier segments and the wall
     assets/prefabs/track/Wall.json         the brick wall with its multiplier sign
     assets/scenes/Level05.json             the first boss level: a short run into the arena
+    assets/materials/Arena_*.json          the arena's marble, floor, gold and lake
 
 Changes in place (only the parts named here; the rest of each file is left alone)
     assets/animators/Runner.json           the punch lunges; the victory strike with its marks
     assets/prefabs/characters/Runner.json  fight components, health bars, flash, punch burst
-    assets/scenes/Level01..03.json         the finish zone after the gate and its camera points
+    assets/scenes/Level01..03.json         the finish zone after the gate, the gate's landing and
+                                           camera points, a far plane that sees down the flight
 
 The flight of a beaten enemy is measured from where it stands: 88 units at no power up to 494
 at full power. The platform is laid out in the enemy's own frame (its origin is the enemy's
@@ -37,7 +39,7 @@ WALL_MIN, WALL_MAX = 71.0, 477.0  # the wall's local z at finale power 0 and 1
 SEGMENTS = 11
 SEG_LEN = (WALL_MAX - WALL_MIN) / (SEGMENTS - 1)  # 40.6: each wall position sits mid-segment
 SEG_FIRST = WALL_MIN  # centre of the first segment
-RUNWAY_START = 3.0  # the run track ends 3 units past the enemy
+TRACK_END = 10.0  # the run track of an ordinary level ends 10 units past its finish trigger
 PLATFORM_END = SEG_FIRST + SEG_LEN * (SEGMENTS - 1) + SEG_LEN / 2  # 497.3
 WALL_Y = 2.2  # the wall's origin: the middle of the bricks, where the burst pushes from
 
@@ -45,8 +47,11 @@ WALL_Y = 2.2  # the wall's origin: the middle of the bricks, where the burst pus
 FIGHT_Z = 4.0  # where the runner fights (already in the levels)
 ENEMY_Z = 6.4  # where the enemy waits, facing the runner, a punch away
 LANDING_Z = 4.8  # the victory jump lands right in front of the enemy
+RUNWAY_START = TRACK_END - ENEMY_Z  # the platform's runway starts where the run track ends
 CAMERA1 = (12.0, 5.5, 5.5)  # side view of the duel, turned to (20, -90, 0) by the runner
-CAMERA2 = (1.8, 4.8, 0.5)  # past the gate's banner, behind the runner, turned to (25, 0, 0)
+# Behind the runner, just past the gate's banner, turned to (25, 0, 0): the finishing punch with
+# the enemy above it; the dragon comes down into the picture from over the camera.
+CAMERA2 = (0.2, 5.0, 0.6)
 
 # --- small builders ---------------------------------------------------------------------------
 
@@ -499,12 +504,16 @@ def boss_prefab():
         simulationSpace="world", maxParticles=90)], position=(0, 2.0, -0.8))
     return {"object": node("Boss", [
         {"type": "Rigidbody", "mass": 1, "isKinematic": True, "useGravity": False},
-        capsule_collider((0, 2.0, 0), 1.3, 4.0),
+        # Above the knees: the heavy strike's ray leaves from a unit over the warlord's feet
+        # and must not start inside its own body.
+        capsule_collider((0, 2.95, 0), 1.3, 3.3),
         {"type": "Animator", "controller": "animators/Boss.json"},
         {"type": "RagdollHandler", "isRagdollEnabled": False},
         {"type": "AnimatorEvents"},
         {"type": "Boss", "anim": ref("boss"), "ragdoll": ref("boss"), "mainCollider": ref("boss"),
-         "windLines": ref("boss/WindLines"), "cameraOffset": [0, 5.5, -10]},
+         # The camera turns with the warlord as it takes over: from high behind its back it
+         # looks over its shoulder at the runner it faces.
+         "windLines": ref("boss/WindLines"), "cameraOffset": [0, 7, -10]},
     ], [body, wind, shape("Shadow", prim("Cylinder", radius=1.5, height=0.02),
                           unlit("#00000055", True), position=(0, 0.03, 0), shadows=False)],
         id="boss", tag="Boss")}
@@ -654,17 +663,18 @@ def patch_runner_controller(c):
 
 
 def flash_controller():
-    # Four veils of white over the screen; the fade shrinks them away one after the other, so the
-    # flash dies down in steps as it closes in on the middle of the screen.
-    curves = []
-    for i in range(4):
-        start, end = 0.03 * i, 0.03 * i + 0.08
-        curves.append(scl("Veil %d" % (4 - i), [(0, (1, 1, 1)), (start, (1, 1, 1)),
-                                                (end, (0, 0, 1))]))
+    # Four veils of white over the screen. The flash is brightest as the fist lands and dies
+    # down to half on its own; the fade then shrinks the rest away, one veil after the other,
+    # closing in on the middle of the screen.
+    def veil(n, start, end):
+        return scl("Veil %d" % n, [(0, (1, 1, 1)), (start, (1, 1, 1)), (end, (0, 0, 1))])
+    flash = clip(0.14, [veil(4, 0.04, 0.1), veil(3, 0.06, 0.14)])
+    fade = clip(0.12, [veil(4, 0, 0), veil(3, 0, 0), veil(2, 0, 0.08), veil(1, 0.03, 0.12)])
     return {"parameters": [trigger("FadeIn")],
-            "clips": {"Fade": clip(0.2, curves)},
+            "clips": {"Flash": flash, "Fade": fade},
             "layers": [{"name": "Base Layer", "entry": "Shown",
-                        "states": [{"name": "Shown"}, {"name": "Fade", "clip": "Fade"}],
+                        "states": [{"name": "Shown", "clip": "Flash"},
+                                   {"name": "Fade", "clip": "Fade"}],
                         "transitions": [go("Shown", "Fade", [on("FadeIn")])]}]}
 
 
@@ -675,7 +685,8 @@ def hp_bar(name, left, front, trail, label, icon):
     fill_origin = 0 if left else 1
     icon_x = 34 if left else -34
     bar_x = 78 if left else -78
-    return node(name, [rect((x, -190), (300, 78), (side, 1), (side, 1), (side, 1))], [
+    # Below the level's top bar and the finale's power bar (which end 310 pixels down).
+    return node(name, [rect((x, -328), (300, 78), (side, 1), (side, 1), (side, 1))], [
         node("Back", [rect((bar_x, -42), (222, 30), (side, 1), (side, 1), (side, 0.5)),
                       image("#1b1b26cc", "bar")], [
             node("Trail", [stretch(), image(trail, "bar", filled=True, fillMethod="Horizontal",
@@ -715,7 +726,7 @@ def fight_ui():
         hp_bar("Player", True, "#3fe07a", "#fff3c4", "YOU", runner_icon),
         hp_bar("Enemy", False, "#ff3b3b", "#ffd9c8", "ENEMY", enemy_icon),
     ], id="fightBars")
-    veils = [node("Veil %d" % (i + 1), [stretch(), image("#ffffff3c")]) for i in range(4)]
+    veils = [node("Veil %d" % (i + 1), [stretch(), image("#ffffff44")]) for i in range(4)]
     flash = node("Flash Canvas", [{"type": "Canvas", "sortingOrder": 90}], [
         node("Flash", [stretch(), {"type": "Animator", "controller": "animators/Flash.json"}],
              veils, id="fightFlash", active=False)])
@@ -815,7 +826,7 @@ def wall_prefab():
         # its size at any distance, so a sign shown from the start would hang over the whole run.
         node("Board", [rect((0, 0), (200, 84))], [
             node("Label", [stretch(), text("", 64, "#ffe14f")]),
-        ])], position=(0, top + 1.6, 0))
+        ])], position=(0, top - 0.8, -0.6))  # on the upper bricks, below the top of the screen
     burst = node("Burst", [particles(
         duration=0.6, looping=False, playOnAwake=False, startLifetime=[0.6, 1.2],
         startSpeed=[6, 15], startSize=[0.25, 0.6], startColor="#d6684a", gravityModifier=1,
@@ -1036,8 +1047,11 @@ def patch_level(level, doc):
 
 # --- level 5: the first boss level ---------------------------------------------------------------
 
-L5_FINISH = 100.0
-L5_BOSS_Z = L5_FINISH + FIGHT_Z + 4.5  # the runner circles the warlord 4.5 units out
+L5_FINISH = 96.0  # the gate, on the last platform of the run
+L5_FIGHT_Z = 8.0  # the runner dashes through the gate onto the arena
+L5_BOSS_Z = L5_FINISH + L5_FIGHT_Z + 4.5  # the runner circles the warlord 4.5 units out
+L5_TRACK_END = 100.0
+L5_DECOR_R = 16.5  # columns and banners around the warlord
 L5_ARENA_R = 9.5
 
 
@@ -1050,8 +1064,14 @@ def level5(level1):
     for ov in runner["overrides"]:
         if ov["type"] == "Player":
             ov["fields"]["isBossLevel"] = True
-    runner["overrides"].append({"path": "Fight Bars/Enemy/Name", "type": "Text",
-                                "fields": {"text": "BOSS"}})
+    runner["overrides"] += [
+        {"path": "Fight Bars/Enemy/Name", "type": "Text", "fields": {"text": "BOSS"}},
+        {"path": "Fight Bars/Enemy/Icon", "type": "Image", "fields": {"color": "#565b70"}},
+        {"path": "Fight Bars/Enemy/Icon/Eye L", "type": "Image", "fields": {"color": "#ff3a1a"}},
+        {"path": "Fight Bars/Enemy/Icon/Eye R", "type": "Image", "fields": {"color": "#ff3a1a"}},
+        {"path": "Fight Bars/Enemy/Icon/Horn L", "type": "Image", "fields": {"color": "#c0182a"}},
+        {"path": "Fight Bars/Enemy/Icon/Horn R", "type": "Image", "fields": {"color": "#c0182a"}},
+    ]
     settings = node("Render Settings", [{
         "type": "RenderSettings", "skybox": "Sky_Day", "fog": True, "fogColor": "#cfeeff",
         "fogStartDistance": 40, "fogEndDistance": 150, "ambientColor": "#b4c8e6",
@@ -1065,17 +1085,22 @@ def level5(level1):
          "cameraFinishPosition1": ref("finish/Camera 1"),
          "cameraFinishPosition2": ref("finish/Camera 2"),
          "cameraFinishPosition3": ref("finish/Camera 3")},
-    ], [node("Fight Position", position=(0, 0, FIGHT_Z)),
-        node("Landing", position=(0, 0, LANDING_Z)),
-        node("Camera 1", position=CAMERA1), node("Camera 2", position=CAMERA2),
-        # Behind the runner, above its shoulder, looking at the warlord.
-        node("Camera 3", position=(0, 6.0, -4.5))], position=(0, 0, L5_FINISH), id="finish")
+    ], [node("Fight Position", position=(0, 0, L5_FIGHT_Z)),
+        node("Landing", position=(0, 0, L5_FIGHT_Z + 1)),
+        node("Camera 1", position=(12, 5.5, L5_FIGHT_Z + 2)),
+        node("Camera 2", position=(0, 5.4, L5_FIGHT_Z - 6)),
+        # Where the follow camera already is, so the closing move is only a small turn and a
+        # swipe in the first evade window is not misread while the camera travels.
+        node("Camera 3", position=(0, 7.5, L5_FIGHT_Z - 8.5))], position=(0, 0, L5_FINISH),
+        id="finish")
     arena_c = L5_BOSS_Z + 1.0
+    # The columns stand in the lake well outside the arena: the camera circles the warlord
+    # about 13 units out at the runner's back during the evades and must see past them.
     pillars = []
-    for k in range(10):
-        a = math.radians(18 + 36 * k)
-        x, z = math.sin(a) * (L5_ARENA_R + 1.2), arena_c + math.cos(a) * (L5_ARENA_R + 1.2)
-        if z < L5_FINISH + 3 and abs(x) < 6:
+    for k in range(12):
+        a = math.radians(15 + 30 * k)
+        x, z = math.sin(a) * L5_DECOR_R, L5_BOSS_Z + math.cos(a) * L5_DECOR_R
+        if z < L5_TRACK_END and abs(x) < 8:
             continue  # leave the way in open
         kids = [shape("Column", prim("Cylinder", radius=0.55, height=10, segments=14),
                       "Arena_Marble", position=(0, 5, 0)),
@@ -1108,9 +1133,11 @@ def level5(level1):
                         position=(0, 0, arena_c), tag="Ground")
     bridge = node("Bridge", [renderer(prim("Box", size=(8, 1.0, 4)), ["Arena_Marble"]),
                              box_collider((0, 0, 0), (8, 1.0, 4))],
-                  position=(0, -0.52, L5_FINISH + 1.5), tag="Ground")
+                  position=(0, -0.52, L5_TRACK_END + 1.5), tag="Ground")
     banners = []
-    for k, (x, z) in enumerate(((-7.5, arena_c + 7.5), (7.5, arena_c + 7.5), (0, arena_c + 11))):
+    for k, deg in enumerate((60, 180, 300)):
+        a = math.radians(deg)
+        x, z = r(math.sin(a) * (L5_DECOR_R + 1)), r(L5_BOSS_Z + math.cos(a) * (L5_DECOR_R + 1))
         banners.append(node("Banner %d" % (k + 1), [renderer(prim("Compound", parts=[
             part("Cylinder", radius=0.12, height=8, position=(0, 4, 0)),
             part("Box", size=(2.2, 3.6, 0.08), position=(0, 5.6, 0.15), slot=1),
@@ -1123,7 +1150,7 @@ def level5(level1):
          "rotation": [0, 180, 0]},
     ] + pillars + banners)
     decoration = node("Decoration", [{
-        "type": "GameManager", "startPosZ": 0, "endPosZ": L5_FINISH,
+        "type": "GameManager", "startPosZ": 0, "endPosZ": L5_TRACK_END,
         "meshRenderer": [ref("p%d" % (i + 1)) for i in range(5)],
         "platformGradient": gradient([(0, "#9be7d8"), (0.5, "#8fc6ff"), (1, "#c9a8ff")]),
         "colorGradient": gradient([(0, "#ffd23f"), (1, "#ff8f3f")])}])

@@ -1,5 +1,6 @@
 #include "shop/SkinController.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/GameC.h"
@@ -21,10 +22,25 @@ SkinItem* SkinController::CurrentSkinItem() const {
   return Valid(currentSkinItemIndex) ? skinItems[currentSkinItemIndex].get() : nullptr;
 }
 
+int SkinController::WearableSkinIndex() {
+  SLSController* store = SLSController::Instance();
+  if (!store) return 0;
+  const int stored = store->SkinIndex();
+  const std::vector<int>& owned = store->GetUnlockedSkins();
+  return stored == 0 || std::find(owned.begin(), owned.end(), stored) != owned.end() ? stored : 0;
+}
+
 void SkinController::Init() {
   SLSController* store = SLSController::Instance();
   if (!store) return;
   const int stored = store->SkinIndex();
+  if (WearableSkinIndex() != stored) {
+    eng::LogWarning("SkinController: stored skin " + std::to_string(stored) +
+                    " is not owned; wearing skin 0");
+    store->SetSkinIndex(0);
+    SetCurrentSkinItemIndex(0);
+    return;
+  }
   if (!Valid(stored)) {
     eng::LogWarning("SkinController: stored skin " + std::to_string(stored) +
                     " is not one of the " + std::to_string(skinItems.size()) +

@@ -22,9 +22,13 @@ class SkinController : public MonoSingleton<SkinController> {
   /// The skin worn (null when the list is empty).
   SkinItem* CurrentSkinItem() const;
 
-  /// Puts on the stored skin. A stored index outside the list (a scene whose
-  /// skin list got shorter) falls back to skin 0 and stores that.
+  /// Puts on the stored skin. A stored index the player does not own (a
+  /// tampered or half-written save), or one outside the list (a scene whose
+  /// skin list got shorter), falls back to skin 0 and stores that.
   void Init();
+  /// The stored skin index when the player owns it (skin 0 always counts as
+  /// owned), else 0: the skin a runner wears at load.
+  static int WearableSkinIndex();
   /// Switches the old skin's object off and the new one's on.
   void ChangeSkin(SkinItem* oldSkin, SkinItem* newSkin);
 

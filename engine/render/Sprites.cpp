@@ -248,6 +248,40 @@ float Shirt(vec2 p) {
   return body - 0.04f;
 }
 
+float Speaker(vec2 p) {
+  float body = RoundBox(p, {-0.52f, 0.0f}, {0.2f, 0.24f}, 0.05f);
+  float cone =
+      Polygon(p, {{-0.4f, 0.24f}, {0.02f, 0.62f}, {0.02f, -0.62f}, {-0.4f, -0.24f}}) - 0.03f;
+  return U(body, cone);
+}
+float SoundOn(vec2 p) {
+  float inner = std::max(Ring(p, {0.0f, 0.0f}, 0.36f, 0.07f), -(p.x - 0.14f));
+  float outer = std::max(Ring(p, {0.0f, 0.0f}, 0.64f, 0.07f), -(p.x - 0.2f));
+  return U(Speaker(p), U(inner, outer));
+}
+float SoundOff(vec2 p) {
+  float cross = U(Segment(p, {0.28f, -0.28f}, {0.76f, 0.28f}, 0.08f),
+                  Segment(p, {0.28f, 0.28f}, {0.76f, -0.28f}, 0.08f));
+  return U(Speaker(p), cross);
+}
+float Phone(vec2 p) {
+  float shell =
+      Cut(RoundBox(p, {0, 0}, {0.3f, 0.56f}, 0.12f), RoundBox(p, {0, 0.02f}, {0.2f, 0.42f}, 0.04f));
+  return U(shell, Circle(p, {0, -0.49f}, 0.04f));
+}
+float VibrationOn(vec2 p) {
+  float near = U(Segment(p, {-0.5f, -0.28f}, {-0.5f, 0.28f}, 0.055f),
+                 Segment(p, {0.5f, -0.28f}, {0.5f, 0.28f}, 0.055f));
+  float far = U(Segment(p, {-0.7f, -0.16f}, {-0.7f, 0.16f}, 0.055f),
+                Segment(p, {0.7f, -0.16f}, {0.7f, 0.16f}, 0.055f));
+  return U(Phone(p), U(near, far));
+}
+float VibrationOff(vec2 p) {
+  float slash = Segment(p, {-0.62f, -0.72f}, {0.62f, 0.72f}, 0.07f);
+  float gap = Segment(p, {-0.62f, -0.72f}, {0.62f, 0.72f}, 0.16f);
+  return U(Cut(Phone(p), gap), slash);
+}
+
 struct Def {
   const char* name;
   Sdf sdf;
@@ -289,6 +323,10 @@ std::vector<Def> Definitions() {
   d.push_back({"lock", Lock});
   d.push_back({"play", Play});
   d.push_back({"shirt", Shirt});
+  d.push_back({"sound", SoundOn});
+  d.push_back({"sound-off", SoundOff});
+  d.push_back({"vibration", VibrationOn});
+  d.push_back({"vibration-off", VibrationOff});
   d.push_back({"fire", Flame});
   d.push_back({"water", WaterDrop});
   d.push_back({"rock", Rock});

@@ -1,10 +1,11 @@
 #pragma once
 // The game's sprites, drawn by code at start-up into one atlas: shapes for the
 // user interface and particles (circle, ring, soft glow, spark, star, rounded
-// panel, bar, gear, hand, heart, coin, arrows, check, cross, lock, play) and an
-// icon for each of the ten elements (fire, water, rock, wind, cloud,
-// lightning, note, bug, snake, heart). Each is a white mask (some with a dark
-// outline) that images and particles tint with their colour.
+// panel, bar, gear, hand, heart, coin, arrows, check, cross, lock, play, shirt,
+// sound on and off, vibration on and off) and an icon for each of the ten
+// elements (fire, water, rock, wind, cloud, lightning, note, bug, snake,
+// heart). Each is a white mask (some with a dark outline) that images and
+// particles tint with their colour.
 //
 // Sprites with a border are nine-sliced: their corners keep their size when
 // the sprite is stretched over a larger rectangle.

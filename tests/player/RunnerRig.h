@@ -81,6 +81,7 @@ class RunnerRig {
     eng::GameObject* save = eng::GameObject::Create("Save");
     save->AddComponent<SaveLoadSystem>();
     store = save->AddComponent<SLSController>();
+    if (storedSkin != 0) store->GetUnlockedSkins().push_back(storedSkin);  // a skin bought earlier
     store->SetSkinIndex(storedSkin);
 
     ui = eng::GameObject::Create("Bars");

@@ -68,6 +68,7 @@ TEST_F(Skins, AFreshInstallShowsSkinZeroAndRaisesNothing) {
 }
 
 TEST_F(Skins, TheStoredSkinIsPutOnWithOneEvent) {
+  store->UnlockSkin(2);
   store->SetSkinIndex(2);
   MakeRunner(3);
   controller->Init();
@@ -109,6 +110,7 @@ void PrintTo(const BadStored& c, std::ostream* os) {
 class SkinsBadStoredIndex : public Skins, public ::testing::WithParamInterface<BadStored> {};
 
 TEST_P(SkinsBadStoredIndex, FallsBackToSkinZeroWithALogLine) {
+  store->UnlockSkin(GetParam().stored);  // owned, but the scene's list got shorter
   store->SetSkinIndex(GetParam().stored);
   MakeRunner(3);
   controller->Init();
@@ -126,6 +128,16 @@ TEST_P(SkinsBadStoredIndex, FallsBackToSkinZeroWithALogLine) {
 INSTANTIATE_TEST_SUITE_P(Table, SkinsBadStoredIndex,
                          ::testing::Values(BadStored{3}, BadStored{7}, BadStored{-1}),
                          test::PrintedName());
+
+TEST_F(Skins, AStoredSkinThePlayerDoesNotOwnIsWornAsSkinZero) {
+  store->SetSkinIndex(2);  // a tampered save: skin 2 was never bought
+  MakeRunner(3);
+  controller->Init();
+  EXPECT_EQ(controller->CurrentSkinItemIndex(), 0);
+  EXPECT_EQ(Shown(), (std::vector<bool>{true, false, false}));
+  EXPECT_EQ(store->SkinIndex(), 0);
+  EXPECT_EQ(changes, 0);
+}
 
 TEST_F(Skins, AnIndexOutsideTheListIsRefused) {
   MakeRunner(2);
