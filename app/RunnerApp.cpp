@@ -220,6 +220,10 @@ int RunGame(RunnerOptions o) {
     eng::Engine engine(cfg);
     engine.trace.SetOutput(traceFile);
     engine.input.SetScript(std::move(script));
+    // The store has already said why in the log; a player at the window is told too.
+    if (!engine.prefs().writable() && !o.headless)
+      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Progress will not be saved",
+                               engine.prefs().notSaving().c_str(), nullptr);
     try {
       engine.Boot();
     } catch (const eng::AssetError& e) {

@@ -8,7 +8,6 @@
 #include "engine/GameObject.h"
 #include "engine/Registry.h"
 #include "engine/physics/Collider.h"
-#include "engine/tween/Sequence.h"
 #include "engine/tween/Tween.h"
 #include "fight/Boss.h"
 #include "fight/NewPress.h"
@@ -24,50 +23,6 @@ ENG_COMPONENT(BossFight, f("playerHPCont", &BossFight::playerHPCont);
               f("timeToRotate", &BossFight::timeToRotate);
               f("timeToEvade", &BossFight::timeToEvade); f("evadeCounts", &BossFight::evadeCounts);
               f("attackTimes", &BossFight::attackTimes););
-
-namespace {
-
-void Show(eng::Transform* t, bool on) {
-  if (t) t->gameObject().SetActive(on);
-}
-
-void ShowImage(eng::Image* image, bool on) {
-  if (image) image->gameObject().SetActive(on);
-}
-
-float FillOf(const eng::Ref<eng::Image>& image) {
-  return image ? image->fillAmount : 0.0f;
-}
-
-void Moment(const char* name, float runner, float boss) {
-  eng::Current().trace.Write("moment", {{"name", name}, {"runnerHP", runner}, {"bossHP", boss}});
-}
-
-}  // namespace
-
-void BossFight::Awake() {
-  FindParts();
-}
-
-// The runner and the enemy, once both exist (the enemy may be made after the runner).
-void BossFight::FindParts() {
-  if (!player) player = GetComponent<Player>();
-  if (player && !playerAnimator) playerAnimator = player->PlayerAnimator();
-  if (boss) return;
-  boss = Boss::FindActive();
-  if (boss) bossAnimator = boss->GetComponent<eng::Animator>();
-  if (boss && !bossAnimator) bossAnimator = boss->anim;
-}
-
-eng::Animator* BossFight::PlayerAnim() {
-  SkinReset();
-  return playerAnimator.get();
-}
-
-eng::Animator* BossFight::BossAnim() {
-  FindParts();
-  return bossAnimator.get();
-}
 
 void BossFight::Start() {
   rayOffset = {0.0f, 1.0f, 0.0f};
@@ -97,53 +52,26 @@ void BossFight::OnDisable() {
   subscribed_ = false;
 }
 
-void BossFight::SkinReset() {
-  if (player) playerAnimator = player->PlayerAnimator();
-}
-
 void BossFight::Update() {
   if (!fightStart || isEnd || !NewPress()) return;
   if (eng::Animator* a = PlayerAnim()) a->SetTrigger("Punch");
   currentAttacks += 1.0f;
-  Moment("BossPunchTap", FillOf(playerHP), FillOf(bossHP));
+  Moment("BossPunchTap");
 }
 
 void BossFight::OnFightStart() {
-  if (started_) return;
-  started_ = true;
-  FindParts();
-  Show(playerHPCont.get(), true);
-  Show(bossHPCont.get(), true);
-  Moment("BossFightStart", FillOf(playerHP), FillOf(bossHP));
-  eng::Sequence s = eng::Sequence::Create();
-  if (playerHP) s.Append(eng::Tween::Fill(playerHP.get(), 1.0f, healthBarFillTime));
-  if (bossHP) s.Join(eng::Tween::Fill(bossHP.get(), 1.0f, healthBarFillTime));
-  s.OnComplete([this] { FightMoves(); });
-  if (player) player->CameraToLastPosition();
+  if (BeginFight("BossFightStart") && player) player->CameraToLastPosition();
 }
 
 void BossFight::FightMoves() {
   if (isEnd) return;
-  const float runner = FillOf(playerHP), bossLeft = FillOf(bossHP);
-  if (runner <= attackPower) {
-    ShowImage(bossHP.get(), false);
-    ShowImage(playerHP.get(), false);
-    isEnd = true;
-    needEvade = false;
-    fightStart = false;
-    Moment("BossFightLost", runner, bossLeft);
-    if (GameC* game = GameC::Instance()) game->OnFinishFight.Raise();
+  if (RunnerFill() <= attackPower) {
+    End("BossFightLost");
     if (player) player->Die();
     return;
   }
-  if (bossLeft <= attackPower) {
-    ShowImage(bossHP.get(), false);
-    ShowImage(playerHP.get(), false);
-    isEnd = true;
-    needEvade = false;
-    fightStart = false;
-    Moment("BossFightWon", runner, bossLeft);
-    if (GameC* game = GameC::Instance()) game->OnFinishFight.Raise();
+  if (EnemyFill() <= attackPower) {
+    End("BossFightWon");
     Stun();
     return;
   }
@@ -154,6 +82,17 @@ void BossFight::FightMoves() {
     StartPhase(EvadeCourutine(timeToEvade));
   else
     StartPhase(BossConfusedRoutine());
+}
+
+// The fill images go (their containers stay), and no swipe or tap counts any more.
+void BossFight::End(const char* moment) {
+  if (bossHP) bossHP->gameObject().SetActive(false);
+  if (playerHP) playerHP->gameObject().SetActive(false);
+  isEnd = true;
+  needEvade = false;
+  fightStart = false;
+  Moment(moment);
+  if (GameC* game = GameC::Instance()) game->OnFinishFight.Raise();
 }
 
 void BossFight::StartPhase(eng::Routine phase) {
@@ -187,7 +126,7 @@ eng::Routine BossFight::EvadeCourutine(float windowLength) {
   needEvade = true;
   evading = false;
   float elapsed = 0.0f;
-  Moment("EvadeWindow", FillOf(playerHP), FillOf(bossHP));
+  Moment("EvadeWindow");
   OnEvadeStart.Raise();
   if (boss && player)
     eng::Tween::LookAt(&boss->transform(), player->transform().position(), timeToRotate)
@@ -199,7 +138,7 @@ eng::Routine BossFight::EvadeCourutine(float windowLength) {
     if (evading) {
       needEvade = false;
       currentEvades += 1.0f;
-      Moment("Evaded", FillOf(playerHP), FillOf(bossHP));
+      Moment("Evaded");
       PhaseOver();
       co_return;
     }
@@ -207,7 +146,7 @@ eng::Routine BossFight::EvadeCourutine(float windowLength) {
   }
   // The window closed without a leap: no swipe counts until the next one opens.
   needEvade = false;
-  Moment("EvadeMissed", FillOf(playerHP), FillOf(bossHP));
+  Moment("EvadeMissed");
   PhaseOver();
   co_await eng::NextFrame();
 }
@@ -256,25 +195,12 @@ void BossFight::BossHeavyAttack() {
 }
 
 void BossFight::PlayerTakeDamage() {
-  if (!IsFighting() || !playerHP) return;
-  if (eng::Animator* a = PlayerAnim()) a->SetTrigger("Hit");
-  const float before = playerHP->fillAmount;
-  Moment("RunnerTakesBlow", before - attackPower, FillOf(bossHP));
-  const eng::Tween front = eng::Tween::Fill(playerHP.get(), before - attackPower, 0.01f);
-  const eng::Tween trail =
-      playerHPBG ? eng::Tween::Fill(playerHPBG.get(), playerHPBG->fillAmount - attackPower,
-                                    healthBarFillTime)
-                 : front;
-  trail.OnComplete([this] { FightMoves(); });
-  if (CameraController* c = CameraController::Instance()) c->Shake.Raise();
+  RunnerTakesBlow(attackPower);
 }
 
 void BossFight::Attack() {
-  if (!IsFighting() || !bossHP) return;
-  const float before = bossHP->fillAmount;
-  Moment("BossTakesBlow", FillOf(playerHP), before - attackPower);
-  eng::Tween::Fill(bossHP.get(), before - attackPower, 0.01f);
-  if (bossHPBG) eng::Tween::Fill(bossHPBG.get(), before - attackPower, healthBarFillTime);
+  if (!IsFighting()) return;
+  EnemyTakesBlow(attackPower, nullptr);  // the boss's bar is tested when a phase ends
   currentAttacks += 1.0f;
 }
 
@@ -282,7 +208,7 @@ eng::Routine BossFight::BossConfusedRoutine() {
   fightStart = true;
   if (eng::Animator* a = BossAnim()) a->SetBool("Confused", true);
   currentAttacks = 0.0f;
-  Moment("BossConfused", FillOf(playerHP), FillOf(bossHP));
+  Moment("BossConfused");
   while (currentAttacks < attackTimes) co_await eng::EndOfFrame();
   fightStart = false;
   if (eng::Animator* a = BossAnim()) a->SetBool("Confused", false);

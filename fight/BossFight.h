@@ -19,33 +19,15 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/Component.h"
 #include "engine/Event.h"
-#include "engine/Object.h"
 #include "engine/Routine.h"
-#include "engine/Transform.h"
-#include "engine/anim/Animator.h"
 #include "engine/physics/Physics.h"
-#include "engine/ui/Image.h"
+#include "fight/Fight.h"
 #include "player/SwipeDirection.h"
 
-class Player;
-class Boss;
-
-class BossFight : public eng::Component {
+class BossFight : public Fight {
  public:
-  eng::Ref<eng::Transform> playerHPCont;
-  eng::Ref<eng::Transform> bossHPCont;
-  eng::Ref<eng::Image> playerHP;
-  eng::Ref<eng::Image> bossHP;
-  eng::Ref<eng::Image> playerHPBG;
-  eng::Ref<eng::Image> bossHPBG;
-  float attackPower = 0.12f;       ///< share of a bar one blow takes; also the end threshold
-  float healthBarFillTime = 0.5f;  ///< seconds of the first fill and of a trailing drain
-  eng::Ref<eng::Animator> playerAnimator;
-  eng::Ref<eng::Animator> bossAnimator;
-  eng::Ref<Player> player;
-  eng::Ref<Boss> boss;
+  float attackPower = 0.12f;              ///< share of a bar one blow takes; also the end threshold
   float jumpDegree = 45.0f;               ///< degrees of one leap around the boss
   float jumpTime = 1.0f;                  ///< seconds of the leap
   float timeToRotate = 1.0f;              ///< seconds the boss takes to face the runner
@@ -58,15 +40,13 @@ class BossFight : public eng::Component {
   bool needEvade = false;                 ///< a window is open: swipes leap
   bool evading = false;                   ///< a leap began in this window
   float currentEvades = 0.0f;
-  bool isEnd = false;
   float currentAttacks = 0.0f;
   bool fightStart = false;  ///< taps punch (a confused phase)
 
   static constexpr float HeavyRayLength = 50.0f;
 
   void OnFightStart();
-  /// Decides the fight or starts the next phase.
-  void FightMoves();
+  void FightMoves() override;
   void OnSwipeAction(SwipeDirection swipeDirection);
   /// A punch lands on the boss.
   void Attack();
@@ -74,11 +54,7 @@ class BossFight : public eng::Component {
   void PlayerTakeDamage();
   /// The heavy strike's moment of impact: a ray along the boss's front.
   void BossHeavyAttack();
-  void SkinReset();
 
-  bool IsFighting() const { return started_ && !isEnd; }
-
-  void Awake() override;
   void Start() override;
   void Update() override;
   void OnDisable() override;
@@ -89,12 +65,9 @@ class BossFight : public eng::Component {
   eng::Routine BossConfusedRoutine();
   void StartPhase(eng::Routine phase);
   void PhaseOver();
+  void End(const char* moment);
   void Stun();
-  eng::Animator* PlayerAnim();
-  eng::Animator* BossAnim();
-  void FindParts();
 
-  bool started_ = false;
   bool subscribed_ = false;
   bool phaseRunning_ = false;
 };

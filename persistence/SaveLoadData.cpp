@@ -10,6 +10,14 @@ using nlohmann::ordered_json;
 
 namespace {
 
+// A whole number a stored int can hold as it stands (an unsigned 64-bit value
+// must not wrap into range).
+bool FitsInt(const json& x) {
+  if (x.is_number_unsigned()) return x.get<std::uint64_t>() <= std::uint64_t{INT32_MAX};
+  return x.is_number_integer() && x.get<std::int64_t>() >= INT32_MIN &&
+         x.get<std::int64_t>() <= INT32_MAX;
+}
+
 template <class T>
 ordered_json Cell(const StoredValue<T>& v) {
   return ordered_json{{"value", v.value}};
@@ -28,8 +36,7 @@ void ReadCell(const json& section, const char* name, StoredValue<T>& cell, const
     if constexpr (std::is_same_v<T, bool>)
       ok = x.is_boolean();
     else
-      ok = x.is_number_integer() && x.get<long long>() >= INT32_MIN &&
-           x.get<long long>() <= INT32_MAX;
+      ok = FitsInt(x);
     if (ok) cell.value = x.get<T>();
   }
   if (!ok)
@@ -48,7 +55,7 @@ void ReadList(const json& section, const char* name, std::vector<int>& list,
   }
   std::vector<int> read;
   for (const json& x : *it) {
-    if (x.is_number_integer() && x.get<long long>() >= INT32_MIN && x.get<long long>() <= INT32_MAX)
+    if (FitsInt(x))
       read.push_back(x.get<int>());
     else
       problems.push_back(where + "." + name +

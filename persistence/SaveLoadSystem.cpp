@@ -29,6 +29,22 @@ void SaveLoadSystem::Awake() {
   eng::Current().DontDestroyOnLoad(&gameObject());
 }
 
+namespace {
+
+// Keeps `text` under the first free key of the series `base`, `base`.2, ... so
+// that no earlier copy is written over; a copy already kept is not made twice.
+std::string KeepCopy(eng::Prefs& prefs, const std::string& base, const std::string& text) {
+  std::string key = base;
+  for (int n = 2; prefs.HasKey(key); ++n) {
+    if (prefs.GetString(key) == text) return key;
+    key = base + "." + std::to_string(n);
+  }
+  prefs.SetString(key, text);
+  return key;
+}
+
+}  // namespace
+
 void SaveLoadSystem::Load() {
   eng::Prefs& prefs = eng::Current().prefs();
   data_ = std::make_unique<SaveLoadData>();
@@ -38,17 +54,21 @@ void SaveLoadSystem::Load() {
   std::vector<std::string> problems;
   if (!data_->FromJson(text, problems)) {
     // Keep the unreadable text where nothing overwrites it, then start fresh.
-    std::string aside = UnreadableKey;
-    for (int n = 2; prefs.HasKey(aside); ++n)
-      aside = std::string(UnreadableKey) + "." + std::to_string(n);
-    prefs.SetString(aside, text);
+    const std::string aside = KeepCopy(prefs, UnreadableKey, text);
     prefs.Flush();
     data_ = std::make_unique<SaveLoadData>();
     eng::LogError("The saved progress could not be read; kept it under \"" + aside +
                   "\" and started a fresh game.");
     return;
   }
+  if (problems.empty()) return;
+  // The repaired text replaces the original at the next save: keep the
+  // original first, so no repair destroys the only copy of the progress.
+  const std::string aside = KeepCopy(prefs, RepairedKey, text);
+  prefs.Flush();
   for (const std::string& p : problems) eng::LogWarning("Saved progress repaired: " + p);
+  eng::LogWarning("The saved progress as it was before the repair is kept under \"" + aside +
+                  "\".");
 }
 
 void SaveLoadSystem::Save() {

@@ -17,6 +17,8 @@ class SaveLoadSystem : public MonoSingleton<SaveLoadSystem> {
   static constexpr const char* DataKey = "Data";
   /// Where an unreadable "Data" text is kept instead of being overwritten.
   static constexpr const char* UnreadableKey = "Data.unreadable";
+  /// Where a "Data" text is kept before its repaired form is first written.
+  static constexpr const char* RepairedKey = "Data.before-repair";
 
   float saveDelay = 1.0f;  ///< cooldown after each write, seconds (set in the boot scene)
 

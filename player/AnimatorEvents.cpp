@@ -30,5 +30,7 @@ void AnimatorEvents::Heavy() {
 }
 
 void AnimatorEvents::Win() {
+  if (won_) return;  // a stun clip played again does not win the level twice
+  won_ = true;
   if (GameC* game = GameC::Instance()) game->LevelEnd(true);
 }

@@ -13,5 +13,7 @@ class AnimatorEvents : public eng::AnimationEventReceiver {
   void AttackOnRun();  ///< a punch while running: AttackOnRun
   void BossAttack();   ///< the enemy's blow lands: OnBossAttack
   void Heavy();        ///< the boss's heavy blow: OnBossHeavy
-  void Win();          ///< the stunned boss gives up: LevelEnd(true)
+  void Win();          ///< the stunned boss gives up: LevelEnd(true), once
+ private:
+  bool won_ = false;
 };

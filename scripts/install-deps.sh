@@ -19,6 +19,7 @@ declare -A why=(
   [libgtest-dev]="tests"
   [libgmock-dev]="tests"
   [libbenchmark-dev]="benchmarks"
+  [python3]="the kill campaign on the save store (scripts/kill-campaign.py)"
   [clang-format]="code style"
 )
 

@@ -499,12 +499,16 @@ def boss_prefab():
         simulationSpace="world", maxParticles=90)], position=(0, 2.0, -0.8))
     return {"object": node("Boss", [
         {"type": "Rigidbody", "mass": 1, "isKinematic": True, "useGravity": False},
-        capsule_collider((0, 2.0, 0), 1.3, 4.0),
+        # Above the knees: the heavy strike's ray leaves from a unit over the warlord's feet
+        # and must not start inside its own body.
+        capsule_collider((0, 2.95, 0), 1.3, 3.3),
         {"type": "Animator", "controller": "animators/Boss.json"},
         {"type": "RagdollHandler", "isRagdollEnabled": False},
         {"type": "AnimatorEvents"},
         {"type": "Boss", "anim": ref("boss"), "ragdoll": ref("boss"), "mainCollider": ref("boss"),
-         "windLines": ref("boss/WindLines"), "cameraOffset": [0, 5.5, -10]},
+         # The camera turns with the warlord as it takes over: from high behind its back it
+         # looks over its shoulder at the runner it faces.
+         "windLines": ref("boss/WindLines"), "cameraOffset": [0, 7, -10]},
     ], [body, wind, shape("Shadow", prim("Cylinder", radius=1.5, height=0.02),
                           unlit("#00000055", True), position=(0, 0.03, 0), shadows=False)],
         id="boss", tag="Boss")}
@@ -1036,8 +1040,11 @@ def patch_level(level, doc):
 
 # --- level 5: the first boss level ---------------------------------------------------------------
 
-L5_FINISH = 100.0
-L5_BOSS_Z = L5_FINISH + FIGHT_Z + 4.5  # the runner circles the warlord 4.5 units out
+L5_FINISH = 96.0  # the gate, on the last platform of the run
+L5_FIGHT_Z = 8.0  # the runner dashes through the gate onto the arena
+L5_BOSS_Z = L5_FINISH + L5_FIGHT_Z + 4.5  # the runner circles the warlord 4.5 units out
+L5_TRACK_END = 100.0
+L5_DECOR_R = 16.5  # columns and banners around the warlord
 L5_ARENA_R = 9.5
 
 
@@ -1050,8 +1057,14 @@ def level5(level1):
     for ov in runner["overrides"]:
         if ov["type"] == "Player":
             ov["fields"]["isBossLevel"] = True
-    runner["overrides"].append({"path": "Fight Bars/Enemy/Name", "type": "Text",
-                                "fields": {"text": "BOSS"}})
+    runner["overrides"] += [
+        {"path": "Fight Bars/Enemy/Name", "type": "Text", "fields": {"text": "BOSS"}},
+        {"path": "Fight Bars/Enemy/Icon", "type": "Image", "fields": {"color": "#565b70"}},
+        {"path": "Fight Bars/Enemy/Icon/Eye L", "type": "Image", "fields": {"color": "#ff3a1a"}},
+        {"path": "Fight Bars/Enemy/Icon/Eye R", "type": "Image", "fields": {"color": "#ff3a1a"}},
+        {"path": "Fight Bars/Enemy/Icon/Horn L", "type": "Image", "fields": {"color": "#c0182a"}},
+        {"path": "Fight Bars/Enemy/Icon/Horn R", "type": "Image", "fields": {"color": "#c0182a"}},
+    ]
     settings = node("Render Settings", [{
         "type": "RenderSettings", "skybox": "Sky_Day", "fog": True, "fogColor": "#cfeeff",
         "fogStartDistance": 40, "fogEndDistance": 150, "ambientColor": "#b4c8e6",
@@ -1065,17 +1078,22 @@ def level5(level1):
          "cameraFinishPosition1": ref("finish/Camera 1"),
          "cameraFinishPosition2": ref("finish/Camera 2"),
          "cameraFinishPosition3": ref("finish/Camera 3")},
-    ], [node("Fight Position", position=(0, 0, FIGHT_Z)),
-        node("Landing", position=(0, 0, LANDING_Z)),
-        node("Camera 1", position=CAMERA1), node("Camera 2", position=CAMERA2),
-        # Behind the runner, above its shoulder, looking at the warlord.
-        node("Camera 3", position=(0, 6.0, -4.5))], position=(0, 0, L5_FINISH), id="finish")
+    ], [node("Fight Position", position=(0, 0, L5_FIGHT_Z)),
+        node("Landing", position=(0, 0, L5_FIGHT_Z + 1)),
+        node("Camera 1", position=(12, 5.5, L5_FIGHT_Z + 2)),
+        node("Camera 2", position=(0, 5.4, L5_FIGHT_Z - 6)),
+        # Where the follow camera already is, so the closing move is only a small turn and a
+        # swipe in the first evade window is not misread while the camera travels.
+        node("Camera 3", position=(0, 7.5, L5_FIGHT_Z - 8.5))], position=(0, 0, L5_FINISH),
+        id="finish")
     arena_c = L5_BOSS_Z + 1.0
+    # The columns stand in the lake well outside the arena: the camera circles the warlord
+    # about 13 units out at the runner's back during the evades and must see past them.
     pillars = []
-    for k in range(10):
-        a = math.radians(18 + 36 * k)
-        x, z = math.sin(a) * (L5_ARENA_R + 1.2), arena_c + math.cos(a) * (L5_ARENA_R + 1.2)
-        if z < L5_FINISH + 3 and abs(x) < 6:
+    for k in range(12):
+        a = math.radians(15 + 30 * k)
+        x, z = math.sin(a) * L5_DECOR_R, L5_BOSS_Z + math.cos(a) * L5_DECOR_R
+        if z < L5_TRACK_END and abs(x) < 8:
             continue  # leave the way in open
         kids = [shape("Column", prim("Cylinder", radius=0.55, height=10, segments=14),
                       "Arena_Marble", position=(0, 5, 0)),
@@ -1108,9 +1126,11 @@ def level5(level1):
                         position=(0, 0, arena_c), tag="Ground")
     bridge = node("Bridge", [renderer(prim("Box", size=(8, 1.0, 4)), ["Arena_Marble"]),
                              box_collider((0, 0, 0), (8, 1.0, 4))],
-                  position=(0, -0.52, L5_FINISH + 1.5), tag="Ground")
+                  position=(0, -0.52, L5_TRACK_END + 1.5), tag="Ground")
     banners = []
-    for k, (x, z) in enumerate(((-7.5, arena_c + 7.5), (7.5, arena_c + 7.5), (0, arena_c + 11))):
+    for k, deg in enumerate((60, 180, 300)):
+        a = math.radians(deg)
+        x, z = r(math.sin(a) * (L5_DECOR_R + 1)), r(L5_BOSS_Z + math.cos(a) * (L5_DECOR_R + 1))
         banners.append(node("Banner %d" % (k + 1), [renderer(prim("Compound", parts=[
             part("Cylinder", radius=0.12, height=8, position=(0, 4, 0)),
             part("Box", size=(2.2, 3.6, 0.08), position=(0, 5.6, 0.15), slot=1),
@@ -1123,7 +1143,7 @@ def level5(level1):
          "rotation": [0, 180, 0]},
     ] + pillars + banners)
     decoration = node("Decoration", [{
-        "type": "GameManager", "startPosZ": 0, "endPosZ": L5_FINISH,
+        "type": "GameManager", "startPosZ": 0, "endPosZ": L5_TRACK_END,
         "meshRenderer": [ref("p%d" % (i + 1)) for i in range(5)],
         "platformGradient": gradient([(0, "#9be7d8"), (0.5, "#8fc6ff"), (1, "#c9a8ff")]),
         "colorGradient": gradient([(0, "#ffd23f"), (1, "#ff8f3f")])}])

@@ -1,6 +1,7 @@
 #include "ui/MenuUI.h"
 
 #include "core/GameC.h"
+#include "core/GameEvent.h"
 #include "engine/Registry.h"
 #include "ui/CoinsUI.h"
 #include "ui/FinalUI.h"
@@ -11,6 +12,16 @@
 ENG_COMPONENT(MenuUI, f("settingsUI", &MenuUI::settingsUI); f("winUI", &MenuUI::winUI);
               f("loseUI", &MenuUI::loseUI); f("levelUI", &MenuUI::levelUI);
               f("coinsUI", &MenuUI::coinsUI); f("finalUI", &MenuUI::finalUI););
+
+void MenuUI::Awake() {
+  MonoSingleton<MenuUI>::Awake();
+  OnSetMultiplier.Add<&MenuUI::TraceMultiplier>(this);
+}
+
+void MenuUI::TraceMultiplier(float mult) {
+  if (game_event_detail::Tracing())
+    game_event_detail::TraceRaise("OnSetMultiplier", game_event_detail::Payload(mult));
+}
 
 void MenuUI::Start() {
   if (GameC* game = GameC::Instance()) game->OnInitComplite.Add<&MenuUI::Init>(this);

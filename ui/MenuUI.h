@@ -27,6 +27,8 @@ class MenuUI : public MonoSingleton<MenuUI> {
   eng::Event<float> OnSetMultiplier;
 
   bool Ticks() const override { return false; }
+  /// Registers the hub; its multiplier reports show in the run's trace.
+  void Awake() override;
   void Start() override;
   void OnDestroy() override;
 
@@ -34,5 +36,6 @@ class MenuUI : public MonoSingleton<MenuUI> {
   void OnLevelEnd(bool playerWon);
 
  private:
+  void TraceMultiplier(float mult);
   bool wired_ = false;
 };

@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 #include <btBulletCollisionCommon.h>
@@ -202,6 +203,16 @@ enum class Place { None, Static, Trigger, Character, InBody };
 
 struct BodyRec;
 
+struct Child {
+  Collider* c;
+  ShapeKey key;
+  glm::vec3 pos;  // relative to the body's transform, unscaled
+  glm::quat rot;
+  bool operator==(const Child& o) const {
+    return c == o.c && key == o.key && pos == o.pos && rot == o.rot;
+  }
+};
+
 struct ColliderRec {
   Collider* c = nullptr;
   ColliderKind kind =
@@ -214,19 +225,12 @@ struct ColliderRec {
   // What the standalone object was last built from: nothing of it changed
   // since, and the object stands as it is.
   std::uint64_t syncedAt = 0;  // the transform clock then
+  std::uint64_t movedAt = 0;   // the step in which the object was last placed
+  Child part{};                // in a body: the part it makes
   std::uint64_t ownersAt = 0;  // the world's body revision then
   Measures measures;
 };
 
-struct Child {
-  Collider* c;
-  ShapeKey key;
-  glm::vec3 pos;  // relative to the body's transform, unscaled
-  glm::quat rot;
-  bool operator==(const Child& o) const {
-    return c == o.c && key == o.key && pos == o.pos && rot == o.rot;
-  }
-};
 
 struct BodyRec {
   Rigidbody* rb = nullptr;
@@ -240,9 +244,13 @@ struct BodyRec {
   bool kinematic = false;
   float mass = -1.0f;
   bool listed = false;  // seen by a sync since it was registered
+  bool posed = false;   // `pose` is the transform's as of the clock reading `posedAt`
+  std::uint64_t posedAt = 0;
+  float dampedFor[3] = {-1.0f, -1.0f, -1.0f};  // drag, angular drag, step the damping is for
   int revision = 0;     // counts rebuilds: joints re-anchor on a change
   Pose pose;            // the transform's world pose at the last sync
   bool placed = false;
+  std::uint64_t movedAt = 0;  // the step in which the world last moved or rebuilt it
   glm::vec3 lastPos{0.0f};  // the transform as the world last left it
   glm::quat lastRot{1.0f, 0.0f, 0.0f, 0.0f};
   bool empty() const { return children.empty(); }
@@ -304,6 +312,7 @@ struct PhysicsWorld::Impl {
   // The broadphase tree is rebuilt once after many objects came in (a level
   // was built), when they have settled: a tree grown in track order is badly shaped.
   int addedSinceRebuild = 0;
+  std::uint64_t steps = 1;  // counts the steps; syncs before the first report see 1
   int settleSteps = 0;
   // A sync looks at every collider once a step, and again only when something
   // was moved, switched or registered since it last looked.
@@ -489,8 +498,10 @@ struct PhysicsWorld::Impl {
                                still ? all ^ fixed : all);
       ++addedSinceRebuild;
       settleSteps = 3;
+      r.movedAt = steps;
       return;
     }
+    r.movedAt = steps;
     btTransform t = Bt(s.pos, s.rot);
     r.object->setWorldTransform(t);
     r.object->setInterpolationWorldTransform(t);
@@ -546,6 +557,7 @@ struct PhysicsWorld::Impl {
       if (!b.body) {
         btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, shape.get());
         b.body = std::make_unique<btRigidBody>(info);
+        b.dampedFor[0] = b.dampedFor[1] = b.dampedFor[2] = -1.0f;
         b.body->setUserIndex(kBodyObject);
         b.body->setUserPointer(&b);
         b.body->setFlags(b.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
@@ -588,6 +600,7 @@ struct PhysicsWorld::Impl {
     }
     b.body->updateInertiaTensor();
     ++b.revision;
+    b.movedAt = steps;
     world.addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter,
                        btBroadphaseProxy::AllFilter);
     b.inWorld = true;
@@ -605,7 +618,10 @@ struct PhysicsWorld::Impl {
       if (!b->live) continue;
       if (rb.movePosition_) rb.transform().SetPosition(rb.movePositionTo_);
       rb.movePosition_ = false;
-      b->pose = WorldPose(rb.transform());
+      const std::uint64_t moved = rb.transform().worldRevision();
+      if (!b->posed || moved > b->posedAt) b->pose = WorldPose(rb.transform());
+      b->posed = true;
+      b->posedAt = Transform::Clock();
     }
     const bool scan =
         !scannedThisStep || registered || liveChanged || scannedAt != Transform::Clock();
@@ -625,9 +641,12 @@ struct PhysicsWorld::Impl {
       Collider& c = *r.c;
       // A standalone object whose collider nothing has touched since it was
       // built stays as it is (switching things on or off touches the transform).
-      if (r.object && r.place != Place::InBody && r.ownersAt == bodyRevision &&
-          r.syncedAt >= c.transform().worldRevision() && r.measures == MeasuresOf(c, r.kind))
+      // A part of a body the same: it is the same part again.
+      if ((r.object || r.place == Place::InBody) && r.ownersAt == bodyRevision &&
+          r.syncedAt >= c.transform().worldRevision() && r.measures == MeasuresOf(c, r.kind)) {
+        if (r.place == Place::InBody) r.owner->wanted.push_back(r.part);
         continue;
+      }
       if (!c.isActiveAndEnabled()) {
         Detach(r);
         continue;
@@ -651,8 +670,8 @@ struct PhysicsWorld::Impl {
         r.place = Place::InBody;
         r.owner = owner;
         glm::quat inv = glm::inverse(owner->pose.rot);
-        owner->wanted.push_back(
-            {&c, s.key, inv * (s.pos - owner->pose.pos), glm::normalize(inv * s.rot)});
+        r.part = {&c, s.key, inv * (s.pos - owner->pose.pos), glm::normalize(inv * s.rot)};
+        owner->wanted.push_back(r.part);
       } else {
         Standalone(r, Place::Static, nullptr, s);
       }
@@ -689,10 +708,17 @@ struct PhysicsWorld::Impl {
           return std::clamp(1.0f - std::pow(1.0f + std::max(drag, 0.0f) * dt, -1.0f / dt), 0.0f,
                             1.0f);
         };
-        body.setDamping(damping(rb.drag), damping(rb.angularDrag));
+        if (b.dampedFor[0] != rb.drag || b.dampedFor[1] != rb.angularDrag ||
+            b.dampedFor[2] != dt) {
+          body.setDamping(damping(rb.drag), damping(rb.angularDrag));
+          b.dampedFor[0] = rb.drag;
+          b.dampedFor[1] = rb.angularDrag;
+          b.dampedFor[2] = dt;
+        }
       }
       btTransform frame = BodyFrame(b);
       if (b.kinematic) {
+        if (!b.placed || b.pose.pos != b.lastPos || b.pose.rot != b.lastRot) b.movedAt = steps;
         body.setWorldTransform(frame);
         if (!b.placed) body.setInterpolationWorldTransform(frame);
         rb.velocitySet_ = rb.angularVelocitySet_ = false;
@@ -701,6 +727,7 @@ struct PhysicsWorld::Impl {
       } else {
         if (!b.placed || b.pose.pos != b.lastPos || b.pose.rot != b.lastRot) {
           body.setWorldTransform(frame);  // game code moved it: teleport
+          b.movedAt = steps;
           body.setInterpolationWorldTransform(frame);
         }
         if (rb.velocitySet_) body.setLinearVelocity(Bt(rb.velocity_));
@@ -825,6 +852,7 @@ struct PhysicsWorld::Impl {
     if (dt > 0) world.stepSimulation(dt, 0);
     WriteBack();
     ReportTriggers();
+    ++steps;
     scannedThisStep = false;
     if (settleSteps > 0 && --settleSteps == 0 && addedSinceRebuild >= 32) {
       broadphase.optimize();
@@ -852,6 +880,7 @@ struct PhysicsWorld::Impl {
       tr.SetPosition(Glm(t.getOrigin()) - q * b->com);
       b->rb->velocity_ = Glm(b->body->getLinearVelocity());
       b->rb->angularVelocity_ = Glm(b->body->getAngularVelocity());
+      b->movedAt = steps;  // the step moved it
     }
     // What the transforms read now, so the next sync tells game moves from ours.
     for (auto& [depth, b] : order) {
@@ -886,6 +915,71 @@ struct PhysicsWorld::Impl {
     }
   };
 
+  // The convex parts of a collision object (itself, or the children of a
+  // compound) with their world transforms and child indices (-1: itself).
+  template <class F>
+  static void ForEachPart(const btCollisionObject* o, F&& each) {
+    const btCollisionShape* s = o->getCollisionShape();
+    const btTransform& t = o->getWorldTransform();
+    if (s->isCompound()) {
+      auto* c = static_cast<const btCompoundShape*>(s);
+      for (int i = 0, n = c->getNumChildShapes(); i < n; ++i)
+        if (c->getChildShape(i)->isConvex())
+          each(static_cast<const btConvexShape*>(c->getChildShape(i)), t * c->getChildTransform(i),
+               i);
+    } else if (s->isConvex()) {
+      each(static_cast<const btConvexShape*>(s), t, -1);
+    }
+  }
+
+  static int Parts(const btCollisionObject* o) {
+    const btCollisionShape* s = o->getCollisionShape();
+    if (s->isCompound()) return static_cast<const btCompoundShape*>(s)->getNumChildShapes();
+    return s->isConvex() ? 1 : 0;
+  }
+  static int First(const btCollisionObject* o) {
+    return o->getCollisionShape()->isCompound() ? 0 : -1;
+  }
+  static std::uint64_t MovedAt(const btCollisionObject* o) {
+    Info i = InfoOf(o);
+    if (i.kind == kBodyObject) return i.body->movedAt;
+    return i.col ? i.col->movedAt : 0;
+  }
+
+  // Calls `found(part0, part1)` for every pair of parts of the two objects that
+  // overlap or touch: one exact distance test (GJK) per pair whose bounds meet,
+  // with no contact points made.
+  template <class F>
+  static void ForEachOverlap(const btCollisionObject* o0, const btCollisionObject* o1,
+                             F&& found) {
+    ForEachPart(o0, [&](const btConvexShape* s0, const btTransform& t0, int i0) {
+      btVector3 min0, max0;
+      s0->getAabb(t0, min0, max0);
+      ForEachPart(o1, [&](const btConvexShape* s1, const btTransform& t1, int i1) {
+        btVector3 min1, max1;
+        s1->getAabb(t1, min1, max1);
+        if (!TestAabbAgainstAabb2(min0, max0, min1, max1)) return;
+        btGjkEpaSolver2::sResults r;
+        const bool apart =
+            btGjkEpaSolver2::Distance(s0, t0, s1, t1, t1.getOrigin() - t0.getOrigin(), r);
+        // The distance is between the shapes' cores; their margins are the rest.
+        if (!apart || r.distance <= s0->getMargin() + s1->getMargin()) found(i0, i1);
+      });
+    });
+  }
+
+  // Records that part `i0` of `o0` and part `i1` of `o1` touch (one of them a trigger).
+  static void Touching(const btCollisionObject* o0, int i0, const btCollisionObject* o1, int i1,
+                       std::vector<TriggerPair>& out) {
+    Collider* c0 = ColliderAt(o0, i0);
+    Collider* c1 = ColliderAt(o1, i1);
+    if (!c0 || !c1) return;
+    bool t0 = o0->getUserIndex() == kTriggerObject, t1 = o1->getUserIndex() == kTriggerObject;
+    // The trigger goes first; of two triggers, the older one.
+    if (!t0 || (t1 && c1->GetInstanceID() < c0->GetInstanceID())) std::swap(c0, c1);
+    out.push_back({c0->GetInstanceID(), c1->GetInstanceID(), c0, c1});
+  }
+
   // The step's own contact pass leaves pairs with a trigger alone.
   static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d,
                            const btDispatcherInfo& info) {
@@ -910,7 +1004,23 @@ struct PhysicsWorld::Impl {
       auto* o1 = static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
       if (o0->getUserIndex() != kTriggerObject && o1->getUserIndex() != kTriggerObject) continue;
       if (dynamic(o0) || dynamic(o1)) continue;
-      world.contactPairTest(o0, o1, cb);
+      // Two single shapes that neither moved since they were last tested
+      // touch as they did then; the pair remembers when and what.
+      const bool single = Parts(o0) == 1 && Parts(o1) == 1;
+      const auto memo = reinterpret_cast<std::uintptr_t>(pairs[i].m_internalInfo1);
+      const std::uint64_t tested = memo >> 1;
+      if (single && tested > 0 && MovedAt(o0) <= tested && MovedAt(o1) <= tested) {
+        if (memo & 1) Touching(o0, First(o0), o1, First(o1), now);
+        continue;
+      }
+      bool touched = false;
+      ForEachOverlap(o0, o1, [&](int i0, int i1) {
+        touched = true;
+        Touching(o0, i0, o1, i1, now);
+      });
+      if (single)
+        pairs[i].m_internalInfo1 =
+            reinterpret_cast<void*>(static_cast<std::uintptr_t>(steps << 1 | (touched ? 1 : 0)));
     }
     struct FromBody : TriggerContacts {
       const btCollisionObject* self = nullptr;
@@ -1168,6 +1278,7 @@ struct PhysicsWorld::Impl {
     const bool synced = scannedAt == Transform::Clock();
     cc.transform().SetPosition(pose.pos + (end - cap.centre));
     r.syncedAt = Transform::Clock();
+    r.movedAt = steps;
     if (synced) scannedAt = r.syncedAt;  // the world holds the move already
     btTransform t = Bt(end, glm::quat(1, 0, 0, 0));
     r.object->setWorldTransform(t);

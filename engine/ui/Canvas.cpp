@@ -14,14 +14,14 @@ glm::ivec2 CurrentScreen() {
   return Engine::Current().input.screenSize();
 }
 
-/// Where the main camera sees a world point, in screen pixels; nothing when
-/// the point is behind it or there is no camera.
-std::optional<glm::vec2> SeenAt(const glm::vec3& world) {
+/// Where the main camera sees a world point: screen pixels and depth; nothing
+/// when the point is behind it or there is no camera.
+std::optional<glm::vec3> SeenAt(const glm::vec3& world) {
   const Camera* camera = Camera::main();
   if (!camera) return std::nullopt;
   const glm::vec3 p = camera->WorldToScreenPoint(world);
   if (p.z <= 0.0f) return std::nullopt;
-  return glm::vec2(p);
+  return p;
 }
 }  // namespace
 
@@ -39,17 +39,25 @@ Rect Canvas::RectFor(glm::ivec2 screen) {
 }
 
 float Canvas::scaleFactor() const {
-  return ScaleFor(CurrentScreen());
+  const float screen = ScaleFor(CurrentScreen());
+  if (!worldSpace || referenceDistance <= 0.0f) return screen;
+  const std::optional<glm::vec3> seen = SeenAt(transform().position());
+  if (!seen || seen->z <= referenceDistance) return screen;
+  return screen * referenceDistance / seen->z;
 }
+
 Rect Canvas::rect() const {
   if (!worldSpace) return RectFor(CurrentScreen());
-  const std::optional<glm::vec2> seen = SeenAt(transform().position());
-  const glm::vec2 centre = seen ? *seen / scaleFactor() : glm::vec2(-1e6f);  // far off when unseen
+  const std::optional<glm::vec3> seen = SeenAt(transform().position());
+  // Far off when unseen.
+  const glm::vec2 centre = seen ? glm::vec2(*seen) / scaleFactor() : glm::vec2(-1e6f);
   return Rect{centre - size * 0.5f, centre + size * 0.5f};
 }
 
 bool Canvas::onScreen() const {
-  return !worldSpace || SeenAt(transform().position()).has_value();
+  if (!worldSpace) return true;
+  const std::optional<glm::vec3> seen = SeenAt(transform().position());
+  return seen && (maxDistance <= 0.0f || seen->z <= maxDistance);
 }
 
 Rect Canvas::ToScreen(const Rect& r) const {

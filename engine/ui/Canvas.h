@@ -17,7 +17,10 @@
 // such as the bars over the runner's head: its rectangle is `size` reference
 // pixels, centred where the main camera sees the canvas object's position, at
 // the same scale as the screen's canvases. While that point is behind the
-// camera (or there is no camera) the panel is neither drawn nor hit.
+// camera (or there is no camera) the panel is neither drawn nor hit. With a
+// referenceDistance it shrinks with distance like the world around it: full
+// size at that depth from the camera and nearer, smaller farther away; with a
+// maxDistance it is neither drawn nor hit beyond that depth.
 
 #include <glm/glm.hpp>
 
@@ -35,6 +38,8 @@ class Canvas : public Component {
   int sortingOrder = 0;
   bool worldSpace = false;
   glm::vec2 size{200.0f, 100.0f};  ///< world-space panels: reference pixels
+  float referenceDistance = 0.0f;  ///< world-space panels: full size up to this depth; 0: always
+  float maxDistance = 0.0f;        ///< world-space panels: unseen beyond this depth; 0: no limit
 
   /// False for a world-space panel whose point the main camera cannot see.
   bool onScreen() const;

@@ -37,7 +37,9 @@ struct EnumNames<Selectable::Transition> {
 };
 
 ENG_COMPONENT(Canvas, f("sortingOrder", &Canvas::sortingOrder);
-              f("worldSpace", &Canvas::worldSpace); f("size", &Canvas::size););
+              f("worldSpace", &Canvas::worldSpace); f("size", &Canvas::size);
+              f("referenceDistance", &Canvas::referenceDistance);
+              f("maxDistance", &Canvas::maxDistance););
 ENG_COMPONENT(RectTransform, f("anchorMin", &RectTransform::anchorMin);
               f("anchorMax", &RectTransform::anchorMax); f("pivot", &RectTransform::pivot);
               f("anchoredPosition", &RectTransform::anchoredPosition);

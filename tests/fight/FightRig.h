@@ -122,22 +122,16 @@ class FightRig {
     bars.enemyTrail = Fill(enemyCont, "Trail", 1.0f);
     bars.enemy = Fill(enemyCont, "Fill", 0.0f);
 
-    duel = AddSet<FinishFight>(r.runner, [&](FinishFight& f) {
+    const auto wire = [this](Fight& f) {
       f.playerHPCont = bars.runnerCont;
       f.bossHPCont = bars.enemyCont;
       f.playerHP = bars.runner;
       f.bossHP = bars.enemy;
       f.playerHPBG = bars.runnerTrail;
       f.bossHPBG = bars.enemyTrail;
-    });
-    bossFight = AddSet<BossFight>(r.runner, [&](BossFight& f) {
-      f.playerHPCont = bars.runnerCont;
-      f.bossHPCont = bars.enemyCont;
-      f.playerHP = bars.runner;
-      f.bossHP = bars.enemy;
-      f.playerHPBG = bars.runnerTrail;
-      f.bossHPBG = bars.enemyTrail;
-    });
+    };
+    duel = AddSet<FinishFight>(r.runner, wire);
+    bossFight = AddSet<BossFight>(r.runner, wire);
   }
 };
 

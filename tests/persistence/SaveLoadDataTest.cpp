@@ -37,6 +37,10 @@ struct LoadCase {
   bool repaired;  // a problem was reported
 };
 
+void PrintTo(const LoadCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
 class SaveLoadDataLoad : public ::testing::TestWithParam<LoadCase> {};
 
 TEST_P(SaveLoadDataLoad, KeepsWhatIsGoodAndFreshensTheRest) {
@@ -117,6 +121,27 @@ INSTANTIATE_TEST_SUITE_P(
                  0,
                  0,
                  {0, 2},
+                 {1},
+                 true,
+                 true,
+                 true},
+        LoadCase{"whole numbers beyond 32 bits keep the fresh value, never wrap",
+                 R"({"Game":{"Level":{"value":4294967302},"Coins":{"value":-4294967196},)"
+                 R"("CurrentSkinIndex":{"value":18446744073709551615}}})",
+                 1,
+                 0,
+                 0,
+                 {0},
+                 {1},
+                 true,
+                 true,
+                 true},
+        LoadCase{"list entries beyond 64 bits signed are dropped, never wrapped",
+                 R"({"Game":{"UnlockedSkins":[0,18446744073709551615,3]}})",
+                 1,
+                 0,
+                 0,
+                 {0, 3},
                  {1},
                  true,
                  true,

@@ -313,15 +313,17 @@ INSTANTIATE_TEST_SUITE_P(Table, Relay,
                                            RelayCase{"Heavy", "OnBossHeavy"}),
                          test::PrintedName());
 
-TEST(RelayWin, WinsTheLevel) {
+TEST(RelayWin, WinsTheLevelOnce) {
   test::TestWorld world;
   world.Boot();
   GameC* game = test::Spawn<GameC>("Game");
   game->SetEnabled(false);
-  bool won = false;
-  game->OnLevelEnd.Add([&](bool w) { won = w; });
-  test::Spawn<AnimatorEvents>("Boss")->Win();
-  EXPECT_TRUE(won);
+  std::vector<bool> ends;
+  game->OnLevelEnd.Add([&](bool w) { ends.push_back(w); });
+  auto* relay = test::Spawn<AnimatorEvents>("Boss");
+  relay->Win();
+  relay->Win();  // the stun clip played again
+  EXPECT_EQ(ends, (std::vector<bool>{true}));
   EXPECT_TRUE(game->GameOver());
 }
 

@@ -11,12 +11,12 @@
 #include "engine/render/Mesh.h"
 #include "fight/Boss.h"
 #include "fight/FinaleController.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/GameCore.h"
 #include "track/Brick.h"
 #include "track/FinishMain.h"
 #include "track/Wall.h"
 #include "ui/MenuUI.h"
-#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -128,7 +128,7 @@ TEST_P(WallPlacement, StandsAtLerpOfItsRangeByTheFinalesResult) {
 INSTANTIATE_TEST_SUITE_P(Wall, WallPlacement,
                          ::testing::Values(PlacementCase{0.0f, 71.0f}, PlacementCase{0.5f, 274.0f},
                                            PlacementCase{1.0f, 477.0f}),
-    test::PrintedName());
+                         test::PrintedName());
 
 TEST_F(Platform, TheSignShowsTheLatestMultiplierWithOneDecimal) {
   Wall* wall = MakeWall();

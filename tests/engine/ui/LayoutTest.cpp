@@ -223,6 +223,28 @@ TEST_F(UiTreeTest, AWorldSpacePanelFloatsWhereTheCameraSeesItsPoint) {
   EXPECT_TRUE(panel->onScreen());
   cam->SetActive(false);
   EXPECT_FALSE(panel->onScreen());
+  cam->SetActive(true);
+
+  // A panel given a reference distance shrinks beyond it like the world, and
+  // one given a largest distance is gone beyond that.
+  panel->referenceDistance = 10.0f;
+  panel->maxDistance = 40.0f;
+  const struct {
+    float depth, halfWidth;
+    bool seen;
+  } far[] = {{5, 62.5f, true},
+             {10, 62.5f, true},
+             {20, 31.25f, true},
+             {40, 15.625f, true},
+             {41, 0.0f, false}};
+  for (const auto& c : far) {
+    canvas->transform().SetPosition({0, 0, c.depth});
+    EXPECT_EQ(panel->onScreen(), c.seen) << "depth " << c.depth;
+    if (!c.seen) continue;
+    const eng::Rect r = bar->GetComponent<eng::RectTransform>()->screenRect();
+    EXPECT_NEAR((r.max.x - r.min.x) * 0.5f, c.halfWidth, 1e-3f) << "depth " << c.depth;
+    EXPECT_NEAR((r.max.x + r.min.x) * 0.5f, 225.0f, 1e-3f) << "centred, depth " << c.depth;
+  }
 }
 
 }  // namespace
