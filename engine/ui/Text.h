@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -33,6 +34,20 @@ enum class TextAnchor {
   LowerLeft = 6,
   LowerCenter = 7,
   LowerRight = 8
+};
+
+// The anchors' names in scene files. Here, beside the enum, so every file that
+// reads an anchor field (the engine's Text and the game's own components) knows them.
+template <class E>
+struct EnumNames;
+template <>
+struct EnumNames<TextAnchor> {
+  static constexpr std::pair<const char*, TextAnchor> table[] = {
+      {"UpperLeft", TextAnchor::UpperLeft},       {"UpperCenter", TextAnchor::UpperCenter},
+      {"UpperRight", TextAnchor::UpperRight},     {"MiddleLeft", TextAnchor::MiddleLeft},
+      {"MiddleCenter", TextAnchor::MiddleCenter}, {"MiddleRight", TextAnchor::MiddleRight},
+      {"LowerLeft", TextAnchor::LowerLeft},       {"LowerCenter", TextAnchor::LowerCenter},
+      {"LowerRight", TextAnchor::LowerRight}};
 };
 
 struct TextStyle {
