@@ -125,10 +125,17 @@ TEST_F(Handler, AFlightMovesACopyToItsTargetInHalfASecondAndThenRemovesIt) {
   eng::Transform* copy = handler->transform().GetChild(static_cast<int>(before));
   auto* rect = copy->gameObject().GetComponent<eng::RectTransform>();
   EXPECT_TRUE(copy->gameObject().activeSelf());
-  world.Frames(31);
-  EXPECT_EQ(rect->anchoredPosition, glm::vec2(130, 560));
-  world.Frames(2);
-  EXPECT_EQ(handler->transform().childCount(), static_cast<int>(before));
+  // Frame by frame while the copy is there (it is gone once removed).
+  int frames = 0;
+  glm::vec2 last{0.0f};
+  while (handler->transform().childCount() > static_cast<int>(before) && frames < 60) {
+    last = rect->anchoredPosition;
+    world.Frames(1);
+    ++frames;
+  }
+  EXPECT_EQ(last, glm::vec2(130, 560));
+  EXPECT_GE(frames, 30);
+  EXPECT_LE(frames, 33);
 
   // A flight killed half way goes as well.
   eng::Tween second = UiHandler::ShowPickUpFeedback(glm::vec3(0, 0, 10), glm::vec3(5, 5, 99));
