@@ -823,7 +823,7 @@ def wall_prefab():
     # The sign shrinks with distance like the wall it hangs on, and is hidden while the wall is
     # far down the platform (during the run and the duel).
     sign = node("Sign", [{"type": "Canvas", "worldSpace": True, "size": [220, 96],
-                          "referenceDistance": 14, "maxDistance": 80, "sortingOrder": -6}], [
+                          "referenceDistance": 14, "maxDistance": 100, "sortingOrder": -6}], [
         node("Board", [rect((0, 0), (200, 84)), image("#1d1d28d0", "panel")], [
             node("Label", [stretch(), text("X1.0", 64, "#ffe14f")]),
         ])], position=(0, top - 0.8, -0.6))  # on the upper bricks, below the top of the screen
