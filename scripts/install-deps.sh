@@ -8,6 +8,7 @@ declare -A why=(
   [g++]="C++20 compiler"
   [pkg-config]="finds Bullet"
   [libsdl2-dev]="window, input, haptics, open-URL, per-user data folder"
+  [libsdl2-mixer-dev]="the game's sounds and music"
   [libgles-dev]="OpenGL ES 3 renderer"
   [libegl-dev]="OpenGL ES context"
   [libgl1-mesa-dri]="software rendering for headless screenshots"
