@@ -12,6 +12,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/Component.h"
+#include "engine/Event.h"
 #include "engine/Object.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -36,6 +37,10 @@ class Selectable : public Component, public IPointerDownHandler, public IPointer
   /// Sets the graphic to tint (setting the field works too when the graphic is
   /// on this object or below it; this works anywhere).
   void SetTargetGraphic(Graphic* g);
+
+  /// Raised when any button or toggle has acted on a click, after its own
+  /// handlers (a press sound for every control, wherever it sits).
+  static Event<Selectable&> onAnyClick;
 
   bool IsInteractable() const;
   bool isPressed() const { return pressed_; }
