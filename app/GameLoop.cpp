@@ -48,6 +48,7 @@ int RunHeadless(eng::Engine& engine, const LoopOptions& o) {
     const bool last = o.frames >= 0 && frame + 1 == o.frames;
     engine.onRender =
         (renderer && last) ? std::function<void()>([&] { renderer->Render(engine); }) : nullptr;
+    if (o.beforeFrame) o.beforeFrame();
     engine.Frame(kHeadlessFrame);
     if (!engine.sceneError().empty()) {
       std::cerr << "runner: a scene could not be loaded: " << engine.sceneError() << "\n";
@@ -124,6 +125,7 @@ int RunWindowed(eng::Engine& engine, const LoopOptions& o) {
     Uint64 now = SDL_GetPerformanceCounter();
     float dt = static_cast<float>(static_cast<double>(now - last) / ticksPerSecond);
     last = now;
+    if (o.beforeFrame) o.beforeFrame();
     engine.Frame(dt);
     ++frame;
     if (!engine.sceneError().empty()) {

@@ -4,6 +4,7 @@
 // (real time, pointer and touch input, pause when the app loses focus).
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace eng {
@@ -11,8 +12,9 @@ class Engine;
 }
 
 struct LoopOptions {
-  std::int64_t frames = -1;    ///< stop after this many frames (-1: until quit)
-  std::string screenshotPath;  ///< PNG of the last frame ("" = none)
+  std::int64_t frames = -1;           ///< stop after this many frames (-1: until quit)
+  std::string screenshotPath;         ///< PNG of the last frame ("" = none)
+  std::function<void()> beforeFrame;  ///< runs before every frame (the bot's finger)
 };
 
 /// Returns the exit status.

@@ -9,8 +9,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <sstream>
 
+#include "app/AutoPlayer.h"
 #include "app/GameLoop.h"
 #include "core/QAConsole.h"
 #include "engine/Engine.h"
@@ -88,6 +90,8 @@ std::string UsageText() {
          "  --input FILE        play scripted pointer input: 'FRAME down|move|up X Y' lines\n"
          "                      in 720x1280 design pixels, origin top left\n"
          "  --screenshot FILE   write a PNG of the last frame\n"
+         "  --autoplay          the bot plays (steers, fights, presses continue)\n"
+         "  --until N           with --autoplay: stop once level N is won (exit 1 if it cannot)\n"
          "  --assets DIR        use the game's assets from DIR\n"
          "  --help, --version\n";
 }
@@ -151,6 +155,16 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
       if (!value(o.inputPath)) return false;
     } else if (a == "--screenshot") {
       if (!value(o.screenshotPath)) return false;
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
+    } else if (a == "--until") {
+      long long n = 0;
+      if (!value(v)) return false;
+      if (!ParseInt(v, 1, INT32_MAX, n)) {
+        error = "--until needs a level number of at least 1, not \"" + v + "\"";
+        return false;
+      }
+      o.until = static_cast<int>(n);
     } else if (a == "prefs" && out.kind == CommandLine::Kind::Run) {
       out.kind = CommandLine::Kind::Prefs;
     } else if (out.kind == CommandLine::Kind::Prefs && a.rfind("--", 0) != 0) {
@@ -159,6 +173,14 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
       error = "unknown option \"" + a + "\"";
       return false;
     }
+  }
+  if (out.kind == CommandLine::Kind::Run && o.until > 0 && !o.autoplay) {
+    error = "--until goes with --autoplay: only the bot plays to a level";
+    return false;
+  }
+  if (out.kind == CommandLine::Kind::Run && o.autoplay && !o.inputPath.empty()) {
+    error = "--autoplay and --input both play the finger: choose one";
+    return false;
   }
   return out.kind != CommandLine::Kind::Run || CheckRunPaths(o, error);
 }
@@ -277,8 +299,23 @@ int RunGame(RunnerOptions o) {
     }
     if (status == 0) {
       if (o.level > 0) SLS::Data().Game.Level.SetValue(o.level);
-      LoopOptions loop{o.frames, o.screenshotPath};
+      LoopOptions loop{o.frames, o.screenshotPath, nullptr};
+      std::unique_ptr<AutoPlayer> bot;
+      if (o.autoplay) {
+        bot = std::make_unique<AutoPlayer>(engine, o.until);
+        loop.beforeFrame = [&] {
+          bot->BeforeFrame();
+          if (!bot->failure().empty()) engine.RequestQuit();
+        };
+      }
       status = o.headless ? RunHeadless(engine, loop) : RunWindowed(engine, loop);
+      if (bot && status == 0 && !bot->failure().empty()) {
+        std::cerr << "runner: " << bot->failure() << "\n";
+        status = 1;
+      } else if (bot && status == 0 && o.until > 0 && !bot->done() && o.frames < 0) {
+        std::cerr << "runner: autoplay stopped before level " << o.until << " was won\n";
+        status = 1;
+      }
       engine.ApplicationQuit();
     }
     engine.trace.Flush();

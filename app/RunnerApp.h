@@ -18,6 +18,8 @@ struct RunnerOptions {
   AdsMode ads = AdsMode::Fill;
   int level = 0;    ///< start at this stored level (0 = as saved)
   bool qa = false;  ///< show the testers' console (development builds always do)
+  bool autoplay = false;  ///< the bot plays (through the pointer, as a finger would)
+  int until = 0;          ///< with autoplay: stop once this stored level is won (0 = play on)
 };
 
 struct CommandLine {
