@@ -10,18 +10,22 @@
 namespace fuzz {
 
 const std::string& ScratchDir() {
-  static const std::string dir = [] {
+  // Kept until the process ends (the clean-up at exit still needs it).
+  static const std::string& dir = *[] {
     namespace fs = std::filesystem;
     const fs::path base =
         fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
     const fs::path d = base / ("runner-fuzz-" + std::to_string(getpid()));
     fs::create_directories(d);
-    std::atexit([] {
-      std::error_code ec;
-      fs::remove_all(ScratchDir(), ec);
-    });
-    return d.string();
+    return new std::string(d.string());
   }();
+  static const bool cleanUp = [] {
+    return std::atexit([] {
+             std::error_code ec;
+             std::filesystem::remove_all(ScratchDir(), ec);
+           }) == 0;
+  }();
+  (void)cleanUp;
   return dir;
 }
 
