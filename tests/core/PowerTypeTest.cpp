@@ -4,6 +4,7 @@
 
 #include "core/PowerType.h"
 #include "engine/SceneFile.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -13,6 +14,9 @@ struct BadElement {
   const char* value;
   const char* says;
 };
+void PrintTo(const BadElement& c, std::ostream* os) {
+  *os << c.component << " " << c.value;
+}
 
 class PowerTypeInFiles : public ::testing::TestWithParam<BadElement> {};
 
@@ -33,7 +37,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadElement{"PrefabMover", "10", "10 is not one of the values 0 (Fire)"},
                       BadElement{"Portal", "99", "99 is not one of the values"},
                       BadElement{"SwampDemon", "-1", "-1 is not one of the values"},
-                      BadElement{"Portal", "\"Plasma\"", "unknown value \"Plasma\""}));
+                      BadElement{"Portal", "\"Plasma\"", "unknown value \"Plasma\""}),
+    test::PrintedName());
 
 TEST(PowerTypeInFiles, EachOfTheTenLoadsByNumberAndByName) {
   for (int i = 0; i < kPowerTypeCount; ++i) {

@@ -18,6 +18,7 @@
 #include "shop/ShopItem.h"
 #include "shop/ShopUI.h"
 #include "shop/SkinController.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/GameCore.h"
 #include "tests/support/TestWorld.h"
 
@@ -162,6 +163,9 @@ struct Purchase {
   bool owned;
   const char* look;  ///< of the bought cell afterwards
 };
+void PrintTo(const Purchase& c, std::ostream* os) {
+  *os << c.coins << " coins, price " << c.price;
+}
 
 class ShopPurchase : public Shop, public ::testing::WithParamInterface<Purchase> {};
 
@@ -202,7 +206,8 @@ INSTANTIATE_TEST_SUITE_P(Table, ShopPurchase,
                                            Purchase{249, 250, 249, false, "closed"},
                                            Purchase{1000, 250, 750, true, "opened"},
                                            Purchase{0, 0, 0, true, "opened"},
-                                           Purchase{0, 1, 0, false, "closed"}));
+                                           Purchase{0, 1, 0, false, "closed"}),
+                         test::PrintedName());
 
 TEST_F(Shop, APurchaseDuringTheSaveCooldownStillReachesTheStoreInOneWrite) {
   data().Coins.SetValue(300);  // written at once; the cooldown runs
