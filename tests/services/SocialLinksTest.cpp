@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "services/SocialButton.h"
 #include "services/UrlButton.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -71,6 +72,10 @@ struct UrlCase {
   const char* opened;
 };
 
+void PrintTo(const UrlCase& c, std::ostream* os) {
+  *os << (*c.url ? c.url : "no address");
+}
+
 class LinkUrls : public Links, public ::testing::WithParamInterface<UrlCase> {};
 
 TEST_P(LinkUrls, ReportsThenOpensOnlyWhatTheSystemMayOpen) {
@@ -89,6 +94,7 @@ INSTANTIATE_TEST_SUITE_P(Table, LinkUrls,
                                                    "open https://runner.example.com/privacy"},
                                            UrlCase{"javascript:alert(1)",
                                                    "open javascript:alert(1) refused"},
-                                           UrlCase{"", "open  refused"}));
+                                           UrlCase{"", "open  refused"}),
+                         test::PrintedName());
 
 }  // namespace

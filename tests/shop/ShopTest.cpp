@@ -18,6 +18,7 @@
 #include "shop/ShopItem.h"
 #include "shop/ShopUI.h"
 #include "shop/SkinController.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/GameCore.h"
 #include "tests/support/TestWorld.h"
 
@@ -163,6 +164,10 @@ struct Purchase {
   const char* look;  ///< of the bought cell afterwards
 };
 
+void PrintTo(const Purchase& p, std::ostream* os) {
+  *os << p.coins << " coins for a skin of " << p.price;
+}
+
 class ShopPurchase : public Shop, public ::testing::WithParamInterface<Purchase> {};
 
 TEST_P(ShopPurchase, PaysAndUnlocksOnlyWithEnoughCoinsAndTheCounterSeesItAtOnce) {
@@ -202,7 +207,8 @@ INSTANTIATE_TEST_SUITE_P(Table, ShopPurchase,
                                            Purchase{249, 250, 249, false, "closed"},
                                            Purchase{1000, 250, 750, true, "opened"},
                                            Purchase{0, 0, 0, true, "opened"},
-                                           Purchase{0, 1, 0, false, "closed"}));
+                                           Purchase{0, 1, 0, false, "closed"}),
+                         test::PrintedName());
 
 TEST_F(Shop, APurchaseDuringTheSaveCooldownStillReachesTheStoreInOneWrite) {
   data().Coins.SetValue(300);  // written at once; the cooldown runs
