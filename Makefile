@@ -1,6 +1,8 @@
 # The two commands a fresh machine needs: `make play` and `make test`.
 JOBS ?= $(shell nproc)
-.PHONY: deps play test asan-test bench format
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := prefs saved_data scene input
+.PHONY: deps play test asan-test clang-test fuzz bench format
 
 deps:
 	@bash scripts/install-deps.sh
@@ -28,6 +30,26 @@ asan-test: deps
 	cmake --preset asan >/dev/null
 	cmake --build --preset asan -j $(JOBS)
 	$(call run_tests,asan)
+
+# The same tests built by clang 14 (with ASan + UBSan); also builds the fuzz targets.
+clang-test: deps
+	cmake --preset clang >/dev/null
+	cmake --build --preset clang -j $(JOBS)
+	ctest --preset clang -j $(JOBS)
+
+# Each fuzz target for FUZZ_SECONDS; new inputs collect in build/fuzz/corpus/,
+# crashing ones in build/fuzz/crashes/ (the run stops at the first crash).
+fuzz: deps
+	cmake --preset clang >/dev/null
+	cmake --build --preset clang -j $(JOBS) $(addprefix --target fuzz_,$(FUZZ_TARGETS))
+	@set -e; for t in $(FUZZ_TARGETS); do \
+	  seeds=fuzz/corpus/$$(echo $$t | tr _ -); mkdir -p build/fuzz/corpus/$$t build/fuzz/crashes; \
+	  echo "== fuzz_$$t for $(FUZZ_SECONDS) s"; \
+	  ./build/clang/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 \
+	    -dict=fuzz/json.dict -artifact_prefix=build/fuzz/crashes/$$t- -print_final_stats=1 \
+	    build/fuzz/corpus/$$t $$seeds 2>build/fuzz/$$t.log || { tail -60 build/fuzz/$$t.log; exit 1; }; \
+	  grep -E "^stat::number_of_executed_units|^Done " build/fuzz/$$t.log || true; \
+	done
 
 bench: deps
 	cmake --preset dev >/dev/null

@@ -49,6 +49,10 @@ int RunHeadless(eng::Engine& engine, const LoopOptions& o) {
     engine.onRender =
         (renderer && last) ? std::function<void()>([&] { renderer->Render(engine); }) : nullptr;
     engine.Frame(kHeadlessFrame);
+    if (!engine.sceneError().empty()) {
+      std::cerr << "runner: a scene could not be loaded: " << engine.sceneError() << "\n";
+      return 1;
+    }
   }
   engine.onRender = nullptr;
   if (renderer && !WriteScreenshot(*renderer, o.screenshotPath)) return 1;
@@ -122,6 +126,15 @@ int RunWindowed(eng::Engine& engine, const LoopOptions& o) {
     last = now;
     engine.Frame(dt);
     ++frame;
+    if (!engine.sceneError().empty()) {
+      // A broken level is a broken build: say so in the window, not only on stderr.
+      const std::string text = "A scene could not be loaded:\n\n" + engine.sceneError();
+      std::cerr << "runner: a scene could not be loaded: " << engine.sceneError() << "\n";
+      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Runner", text.c_str(), window->sdl());
+      engine.onRender = nullptr;
+      eng::haptics::Close();
+      return 1;
+    }
     if (!o.screenshotPath.empty() && o.frames >= 0 && frame == o.frames)
       WriteScreenshot(*renderer, o.screenshotPath);
     window->Swap();

@@ -30,6 +30,46 @@ bool ParseInt(const std::string& text, long long min, long long max, long long& 
   return true;
 }
 
+// A file the run will write: not a folder, and its folder exists.
+bool WritableFilePath(const std::string& option, const std::string& path, std::string& error) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) {
+    error = option + ": \"" + path + "\" is a folder, not a file";
+    return false;
+  }
+  const fs::path folder = fs::path(path).parent_path();
+  if (!folder.empty() && !fs::is_directory(folder, ec)) {
+    error =
+        option + ": there is no folder \"" + folder.string() + "\" to write \"" + path + "\" in";
+    return false;
+  }
+  return true;
+}
+
+// The files and folders a run is given exist and are of the right kind, so a
+// mistyped path fails at once instead of running without the script or assets
+// or losing the screenshot after the whole run.
+bool CheckRunPaths(const RunnerOptions& o, std::string& error) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (!o.inputPath.empty() && !fs::is_regular_file(o.inputPath, ec)) {
+    error = fs::exists(o.inputPath, ec) ? "--input: \"" + o.inputPath + "\" is not a script file"
+                                        : "--input: there is no file \"" + o.inputPath + "\"";
+    return false;
+  }
+  if (!o.assetsDir.empty() && !fs::is_regular_file(o.assetsDir + "/build.json", ec)) {
+    error = "--assets: \"" + o.assetsDir + "\" is not the game's assets folder (no build.json)";
+    return false;
+  }
+  if (!o.tracePath.empty() && o.tracePath != "-" &&
+      !WritableFilePath("--trace", o.tracePath, error))
+    return false;
+  if (!o.screenshotPath.empty() && !WritableFilePath("--screenshot", o.screenshotPath, error))
+    return false;
+  return true;
+}
+
 }  // namespace
 
 std::string UsageText() {
@@ -120,7 +160,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
       return false;
     }
   }
-  return true;
+  return out.kind != CommandLine::Kind::Run || CheckRunPaths(o, error);
 }
 
 std::string DefaultSaveDir() {

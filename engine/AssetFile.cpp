@@ -1,22 +1,101 @@
 #include "engine/AssetFile.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "engine/Registry.h"
 
 namespace eng {
 
-nlohmann::json ReadAssetJson(const std::string& assetsDir, const std::string& file) {
-  std::ifstream in(assetsDir + "/" + file);
+namespace {
+
+// Where the parser is in the document, so a problem found while reading the
+// text still names its JSON path.
+class PathTracker {
+ public:
+  // A nlohmann parser callback: keeps the path, refuses too deep a nesting.
+  bool Event(int depth, json::parse_event_t event, const json& parsed, const std::string& file) {
+    switch (event) {
+      case json::parse_event_t::object_start:
+      case json::parse_event_t::array_start:
+        if (depth >= kMaxAssetDepth)
+          throw AssetError(file, Path(),
+                           "nested deeper than " + std::to_string(kMaxAssetDepth) + " levels");
+        levels_.push_back({event == json::parse_event_t::array_start, false, 0, ""});
+        break;
+      case json::parse_event_t::key:
+        levels_.back().key = parsed.get<std::string>();
+        levels_.back().keyed = true;
+        break;
+      case json::parse_event_t::object_end:
+      case json::parse_event_t::array_end:
+        levels_.pop_back();
+        Next();
+        break;
+      case json::parse_event_t::value:
+        Next();
+        break;
+    }
+    return true;
+  }
+
+  std::string Path() const {
+    std::string p;
+    for (const Level& l : levels_) {
+      if (!l.array && !l.keyed) break;  // inside an object, before its first key
+      p += "/" + (l.array ? std::to_string(l.index) : l.key);
+    }
+    return p;
+  }
+
+ private:
+  struct Level {
+    bool array;
+    bool keyed;  // an object that has seen a key
+    std::size_t index;
+    std::string key;
+  };
+  void Next() {
+    if (!levels_.empty() && levels_.back().array) ++levels_.back().index;
+  }
+  std::vector<Level> levels_;
+};
+
+}  // namespace
+
+json ParseAssetJson(const std::string& text, const std::string& file) {
+  PathTracker at;
+  try {
+    return json::parse(text, [&](int depth, json::parse_event_t event, json& parsed) {
+      return at.Event(depth, event, parsed, file);
+    });
+  } catch (const json::out_of_range& e) {
+    // The parser's only range error: a number beyond what a double holds (1e400).
+    throw AssetError(file, at.Path(), std::string("a number out of range: ") + e.what());
+  } catch (const json::exception& e) {
+    throw AssetError(file, at.Path(), std::string("not valid JSON: ") + e.what());
+  }
+}
+
+json ReadAssetJson(const std::string& assetsDir, const std::string& file) {
+  const std::string full = assetsDir + "/" + file;
+  std::error_code ec;
+  const auto status = std::filesystem::status(full, ec);
+  if (ec || !std::filesystem::exists(status)) throw AssetError(file, "", "cannot open the file");
+  if (!std::filesystem::is_regular_file(status))
+    throw AssetError(file, "", "cannot open the file: not a regular file");
+  const auto size = std::filesystem::file_size(full, ec);
+  if (ec) throw AssetError(file, "", "cannot open the file: " + ec.message());
+  if (size > kMaxAssetBytes)
+    throw AssetError(file, "",
+                     "the file is larger than " + std::to_string(kMaxAssetBytes >> 20) + " MiB");
+  std::ifstream in(full, std::ios::binary);
   if (!in) throw AssetError(file, "", "cannot open the file");
   std::stringstream ss;
   ss << in.rdbuf();
-  try {
-    return nlohmann::json::parse(ss.str());
-  } catch (const nlohmann::json::parse_error& e) {
-    throw AssetError(file, "", std::string("not valid JSON: ") + e.what());
-  }
+  return ParseAssetJson(ss.str(), file);
 }
 
 }  // namespace eng

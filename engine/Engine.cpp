@@ -195,6 +195,7 @@ void Engine::RunScenes() {
                     {{"op", "loaded"}, {"buildIndex", r.buildIndex}, {"name", raw->name()}});
       } catch (const AssetError& e) {
         LogError("Scene not loaded: " + std::string(e.what()));
+        if (sceneError_.empty()) sceneError_ = e.what();
       }
       raw->loaded_ = true;
     } else {
@@ -363,7 +364,8 @@ GameObject* CloneTree(const GameObject& src, Transform* parent, Scene* scene, Cl
   if (parent) t.SetParent(parent, false);
   for (auto& c : src.components()) {
     if (c.get() == &src.transform()) continue;
-    const ComponentType* type = ComponentRegistry::Global().Find(typeid(*c));
+    const Component& comp = *c;
+    const ComponentType* type = ComponentRegistry::Global().Find(typeid(comp));
     if (!type) {
       LogError("Instantiate: \"" + src.name + "\" has a component that cannot be copied.");
       continue;
@@ -387,7 +389,8 @@ GameObject* Engine::Instantiate(const GameObject& original, Transform* parent) {
   std::vector<std::pair<Component*, const Component*>> pairs;
   GameObject* copy = CloneTree(original, nullptr, scene, map, pairs);
   for (auto& [made, from] : pairs) {
-    const ComponentType* type = ComponentRegistry::Global().Find(typeid(*from));
+    const Component& source = *from;
+    const ComponentType* type = ComponentRegistry::Global().Find(typeid(source));
     for (auto& f : type->fields) f.copy(*made, *from, map);
   }
   if (parent) copy->transform().SetParent(parent, false);

@@ -118,6 +118,9 @@ class Engine {
   void ApplicationQuit();
   bool quitRequested() const { return quitRequested_; }
   void RequestQuit() { quitRequested_ = true; }
+  /// Why the first scene that failed to load failed (file and JSON path); ""
+  /// while every scene loaded. The app ends a run that has one.
+  const std::string& sceneError() const { return sceneError_; }
 
   /// Destroys an object or component at the end of this frame, or `delay`
   /// seconds of game time later.
@@ -190,6 +193,7 @@ class Engine {
   double fixedAccumulator_ = 0;
   bool quitRequested_ = false;
   bool quitSent_ = false;
+  std::string sceneError_;
 };
 
 // Shorthands for the current engine, as game code uses them.

@@ -26,6 +26,18 @@ std::string JsonKind(const json& v) {
       return "something else";
   }
 }
+
+long long WholeNumber(const json& v, long long min, long long max, LoadContext& ctx,
+                      const std::string& path) {
+  if (!v.is_number_integer()) ctx.Fail(path, "expected a whole number, found " + JsonKind(v));
+  bool inside = v.is_number_unsigned() ? max >= 0 && v.get<unsigned long long>() <=
+                                                         static_cast<unsigned long long>(max)
+                                       : v.get<long long>() >= min && v.get<long long>() <= max;
+  if (!inside)
+    ctx.Fail(path, v.dump() + " is out of range (" + std::to_string(min) + " to " +
+                       std::to_string(max) + ")");
+  return v.get<long long>();
+}
 }  // namespace detail
 
 template <>
@@ -62,10 +74,20 @@ GameObject* LoadContext::Resolve(const std::string& ref, const std::string& path
   return &t->gameObject();
 }
 
+void LoadContext::Defer(std::function<void()> fn) {
+  if (resolving_)
+    fn();
+  else
+    deferred_.push_back(std::move(fn));
+}
+
 void LoadContext::RunDeferred() {
-  // Resolving may not add work, but be safe if it does.
-  for (std::size_t i = 0; i < deferred_.size(); ++i) deferred_[i]();
-  deferred_.clear();
+  resolving_ = true;
+  struct Done {
+    LoadContext& c;
+    ~Done() { c.resolving_ = false; }
+  } done{*this};
+  for (auto& fn : std::exchange(deferred_, {})) fn();
 }
 
 ComponentRegistry& ComponentRegistry::Global() {

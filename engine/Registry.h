@@ -6,13 +6,20 @@
 //   ENG_COMPONENT(GameC, f("scoreByLevelProgress", &GameC::scoreByLevelProgress);)
 //
 // A field's C++ type chooses how its JSON value is read (Codec<T> below):
-// bool, int, float, string, enums (number or name), vectors ([x, y, z]),
-// colours ([r, g, b, a] or "#rrggbb[aa]"), Ref<T> to objects or components of
-// the same file ({"ref": "id"} or {"ref": "id/Child/Path"}), lists of any of
-// these, optional values (std::optional: none until a file gives one).
+// bool, int, float, string, enums (number or name, from the type's EnumNames
+// table), vectors ([x, y, z]), colours ([r, g, b, a] or "#rrggbb[aa]"), Ref<T>
+// to objects or components of the same file ({"ref": "id"} or
+// {"ref": "id/Child/Path"}), lists of any of these, optional values
+// (std::optional: none until a file gives one).
 // Registered fields are also what Instantiate copies to a clone.
+//
+// Whole numbers must fit the field's type and enum numbers must be one of the
+// enum's listed values; a field may state the range it accepts
+// (f("maxParticles", &ParticleSystem::maxParticles, eng::Within{0, 100000})),
+// which is how counts that size memory are kept bounded.
 
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -59,14 +66,21 @@ class LoadContext {
   void AddId(const std::string& id, GameObject* go, const std::string& path);
   /// Resolves "id" or "id/Child/Path"; fails naming `path` when it dangles.
   GameObject* Resolve(const std::string& ref, const std::string& path) const;
-  /// Work to do once every object of the file exists (reference resolution).
-  void Defer(std::function<void()> fn) { deferred_.push_back(std::move(fn)); }
+  /// Work to do once every object of the file exists (reference resolution),
+  /// in the order it was asked for; asked for while that work runs, it runs at once.
+  void Defer(std::function<void()> fn);
   void RunDeferred();
 
  private:
   std::string file_;
   std::map<std::string, GameObject*> ids_;
   std::vector<std::function<void()>> deferred_;
+  bool resolving_ = false;
+};
+
+/// The whole numbers a registered field accepts, both ends included.
+struct Within {
+  long long min, max;
 };
 
 /// Originals to their clones, for Instantiate: references inside the cloned
@@ -86,6 +100,28 @@ template <class E>
 concept NamedEnum = requires {
   EnumNames<E>::table;
 };
+/// Enums whose values combine as bit flags say so in their table: `flags = true`.
+template <class E>
+concept FlagEnum = NamedEnum<E> && EnumNames<E>::flags;
+
+/// The whole number `v` holds, when it fits in [min, max]; fails naming `path`.
+long long WholeNumber(const json& v, long long min, long long max, LoadContext& ctx,
+                      const std::string& path);
+
+// Values read on the spot. Anything else (references, records that may hold
+// them, assets) is read once every object of the file exists, in file order,
+// so a later value of a field (an override) replaces an earlier one whole and
+// nothing is left pointing into a list that was replaced.
+template <class T>
+struct ReadsNow : std::bool_constant<std::is_arithmetic_v<T> || std::is_enum_v<T>> {};
+template <>
+struct ReadsNow<std::string> : std::true_type {};
+template <int N>
+struct ReadsNow<glm::vec<N, float, glm::defaultp>> : std::true_type {};
+template <class T>
+struct ReadsNow<std::vector<T>> : ReadsNow<T> {};
+template <class T>
+struct ReadsNow<std::optional<T>> : ReadsNow<T> {};
 }  // namespace detail
 
 template <>
@@ -99,9 +135,17 @@ struct Codec<bool> {
 template <class T>
 struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
   static void Read(const json& v, T& out, LoadContext& ctx, const std::string& path) {
-    if (!v.is_number_integer())
-      ctx.Fail(path, "expected a whole number, found " + detail::JsonKind(v));
-    out = v.get<T>();
+    using L = std::numeric_limits<T>;
+    // Wider than long long only for unsigned 64-bit fields; files never need those ends.
+    constexpr long long lo = L::min() < std::numeric_limits<long long>::min()
+                                 ? std::numeric_limits<long long>::min()
+                                 : static_cast<long long>(L::min());
+    constexpr long long hi =
+        static_cast<unsigned long long>(L::max()) >
+                static_cast<unsigned long long>(std::numeric_limits<long long>::max())
+            ? std::numeric_limits<long long>::max()
+            : static_cast<long long>(L::max());
+    out = static_cast<T>(detail::WholeNumber(v, lo, hi, ctx, path));
   }
 };
 
@@ -109,7 +153,10 @@ template <class T>
 struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   static void Read(const json& v, T& out, LoadContext& ctx, const std::string& path) {
     if (!v.is_number()) ctx.Fail(path, "expected a number, found " + detail::JsonKind(v));
-    out = v.get<T>();
+    const double d = v.get<double>();
+    if (!(d >= std::numeric_limits<T>::lowest() && d <= std::numeric_limits<T>::max()))
+      ctx.Fail(path, "the number " + v.dump() + " is out of range");
+    out = static_cast<T>(d);
   }
 };
 
@@ -123,20 +170,39 @@ struct Codec<std::string> {
 
 template <class E>
 struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
+  static_assert(detail::NamedEnum<E>, "an enum read from files needs its EnumNames table");
   static void Read(const json& v, E& out, LoadContext& ctx, const std::string& path) {
+    using U = std::underlying_type_t<E>;
     if (v.is_number_integer()) {
-      out = static_cast<E>(v.get<std::underlying_type_t<E>>());
-      return;
-    }
-    if constexpr (detail::NamedEnum<E>) {
-      if (v.is_string()) {
-        for (auto& [name, value] : EnumNames<E>::table)
-          if (v.get<std::string>() == name) {
-            out = value;
-            return;
-          }
-        ctx.Fail(path, "unknown value \"" + v.get<std::string>() + "\"");
+      U n{};
+      Codec<U>::Read(v, n, ctx, path);
+      U known{};  // every bit any listed value uses
+      for (auto& [name, value] : EnumNames<E>::table) {
+        if (static_cast<U>(value) == n) {
+          out = value;
+          return;
+        }
+        known = static_cast<U>(known | static_cast<U>(value));
       }
+      if constexpr (detail::FlagEnum<E>) {
+        if ((n & ~known) == 0) {
+          out = static_cast<E>(n);
+          return;
+        }
+      }
+      std::string list;
+      for (auto& [name, value] : EnumNames<E>::table)
+        list += (list.empty() ? "" : ", ") + std::to_string(static_cast<long long>(value)) + " (" +
+                name + ")";
+      ctx.Fail(path, v.dump() + " is not one of the values " + list);
+    }
+    if (v.is_string()) {
+      for (auto& [name, value] : EnumNames<E>::table)
+        if (v.get<std::string>() == name) {
+          out = value;
+          return;
+        }
+      ctx.Fail(path, "unknown value \"" + v.get<std::string>() + "\"");
     }
     ctx.Fail(path, "expected an enumeration value, found " + detail::JsonKind(v));
   }
@@ -287,7 +353,13 @@ class FieldList {
     type_.fields.push_back(ComponentType::Field{
         name,
         [member](const json& v, Component& c, LoadContext& ctx, const std::string& path) {
-          Codec<M>::Read(v, static_cast<T&>(c).*member, ctx, path);
+          if constexpr (detail::ReadsNow<M>::value) {
+            Codec<M>::Read(v, static_cast<T&>(c).*member, ctx, path);
+          } else {
+            T* comp = &static_cast<T&>(c);
+            LoadContext* cx = &ctx;
+            ctx.Defer([member, comp, cx, v, path] { Codec<M>::Read(v, comp->*member, *cx, path); });
+          }
         },
         [member](Component& dst, const Component& src, const CloneMap& map) {
           M& d = static_cast<T&>(dst).*member;
@@ -297,6 +369,18 @@ class FieldList {
           else
             d = s;
         }});
+    return *this;
+  }
+  /// A whole-number field that accepts only `range`.
+  template <class M, class B>
+  FieldList& operator()(const char* name, M B::*member, Within range) {
+    static_assert(std::is_integral_v<M> && !std::is_same_v<M, bool>);
+    (*this)(name, member);
+    type_.fields.back().read = [member, range](const json& v, Component& c, LoadContext& ctx,
+                                               const std::string& path) {
+      static_cast<T&>(c).*member =
+          static_cast<M>(detail::WholeNumber(v, range.min, range.max, ctx, path));
+    };
     return *this;
   }
 

@@ -184,8 +184,10 @@ class Builder {
     const ComponentType* type = ComponentRegistry::Global().Find(typeName);
     if (!type) ctx.Fail(path + "/type", "unknown component type \"" + typeName + "\"");
     eng::Component* comp = nullptr;
-    for (auto& c : target->components())
-      if (std::type_index(typeid(*c)) == type->type) comp = c.get();
+    for (auto& c : target->components()) {
+      const eng::Component& candidate = *c;
+      if (std::type_index(typeid(candidate)) == type->type) comp = c.get();
+    }
     if (!comp) ctx.Fail(path + "/type", "\"" + target->name + "\" has no " + typeName);
     if (ov.contains("fields")) {
       if (!ov["fields"].is_object()) ctx.Fail(path + "/fields", "expected an object");

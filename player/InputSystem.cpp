@@ -20,6 +20,7 @@ eng::Camera* InputSystem::MainCamera() {
 void InputSystem::OnPointerDown(eng::PointerEventData&) {
   if (!IsCameraIncluded()) return;
   OnTouch.Raise();
+  startScreen_ = eng::Current().input.mousePosition();
   GetSwipePoints(startTouchPosition);
 }
 
@@ -27,6 +28,11 @@ void InputSystem::OnPointerUp(eng::PointerEventData&) {
   if (!IsCameraIncluded()) return;
   OnRelease.Raise();
   GetSwipePoints(endTouchPosition);
+  // Both ends on the near plane of the camera as it stands now: a camera that
+  // moved during the stroke (following a leaping runner) must not turn it round.
+  eng::Camera* cam = MainCamera();
+  startTouchPosition =
+      cam->ScreenToWorldPoint({startScreen_.x, startScreen_.y, cam->nearClipPlane});
   Swipe();
 }
 
@@ -41,7 +47,10 @@ void InputSystem::GetSwipePoints(glm::vec3& point) {
 }
 
 void InputSystem::Swipe() {
-  const glm::vec3 d = endTouchPosition - startTouchPosition;
+  // Left and right as the player sees them: along the camera's own axes, so a
+  // camera turned round with the runner does not swap them.
+  glm::vec3 d = endTouchPosition - startTouchPosition;
+  if (eng::Camera* cam = MainCamera()) d = glm::inverse(cam->transform().rotation()) * d;
   const float ax = std::abs(d.x);
   const float ay = std::abs(d.y);
   if (d.x > 0 && ax > ay)

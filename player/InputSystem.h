@@ -2,8 +2,10 @@
 // The swipe detector, on a full-screen transparent input surface of the user
 // interface (an image that takes pointer rays). It reports presses, releases
 // and drags on the surface, and classifies a finished stroke by its dominant
-// direction on the main camera's near plane: there is no minimum length and no
-// time limit, and a stroke as wide as it is high (a tap included) is no swipe.
+// direction on the main camera's near plane, as the camera stands at the
+// release and along the camera's own axes, so the direction is the one the
+// player saw: there is no minimum length and no time limit, and a stroke as
+// wide as it is high (a tap included) is no swipe.
 // Without a main camera it ignores the pointer altogether.
 
 #include <glm/glm.hpp>
@@ -43,4 +45,7 @@ class InputSystem : public MonoSingleton<InputSystem>,
   void Swipe();
 
   void Awake() override;
+
+ private:
+  glm::vec2 startScreen_{0.0f};  // screen point where the stroke began
 };

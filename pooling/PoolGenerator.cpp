@@ -38,6 +38,9 @@ void Codec<PoolGenerator::PoolData>::Read(const json& v, PoolGenerator::PoolData
   if (v.contains("count")) {
     Codec<int>::Read(v["count"], out.count, ctx, path + "/count");
     if (out.count < 1) ctx.Fail(path + "/count", "a pool holds at least one copy");
+    if (out.count > PoolGenerator::kMaxCount)
+      ctx.Fail(path + "/count",
+               "a pool holds at most " + std::to_string(PoolGenerator::kMaxCount) + " copies");
   }
 }
 

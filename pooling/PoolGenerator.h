@@ -6,7 +6,7 @@
 //     {"prefab": {"ref": "firePoof"}, "count": 4},
 //     {"name": "Dust Poof", "prefab": {"ref": "dustPoof"}, "count": 6}]}
 //
-// A record's count is at least 1 (files saying less are refused); its name is
+// A record's count is 1 to kMaxCount (files saying otherwise are refused); its name is
 // only a label and is set to the template's name when the scene wakes.
 
 #include <string>
@@ -24,6 +24,8 @@ class PoolGenerator : public eng::Component {
     eng::Ref<PoolObject> prefab;  ///< the template
     int count = 1;                ///< copies to make, at least 1
   };
+  /// The most copies one pool may hold.
+  static constexpr int kMaxCount = 1000;
 
   std::vector<PoolData> pools;
 

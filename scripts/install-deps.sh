@@ -21,6 +21,8 @@ declare -A why=(
   [libbenchmark-dev]="benchmarks"
   [python3]="the kill campaign on the save store (scripts/kill-campaign.py)"
   [clang-format]="code style"
+  [clang-14]="second compiler: the browser toolchain is clang 14; libFuzzer"
+  [libclang-rt-14-dev]="libFuzzer and the sanitizer runtimes for clang"
 )
 
 missing=()

@@ -13,11 +13,13 @@ Writes (new files, written whole)
     assets/prefabs/track/FinishPlatform.json  runway, eleven multiplier segments and the wall
     assets/prefabs/track/Wall.json         the brick wall with its multiplier sign
     assets/scenes/Level05.json             the first boss level: a short run into the arena
+    assets/materials/Arena_*.json          the arena's marble, floor, gold and lake
 
 Changes in place (only the parts named here; the rest of each file is left alone)
     assets/animators/Runner.json           the punch lunges; the victory strike with its marks
     assets/prefabs/characters/Runner.json  fight components, health bars, flash, punch burst
-    assets/scenes/Level01..03.json         the finish zone after the gate and its camera points
+    assets/scenes/Level01..03.json         the finish zone after the gate, the gate's landing and
+                                           camera points, a far plane that sees down the flight
 
 The flight of a beaten enemy is measured from where it stands: 88 units at no power up to 494
 at full power. The platform is laid out in the enemy's own frame (its origin is the enemy's
@@ -37,7 +39,7 @@ WALL_MIN, WALL_MAX = 71.0, 477.0  # the wall's local z at finale power 0 and 1
 SEGMENTS = 11
 SEG_LEN = (WALL_MAX - WALL_MIN) / (SEGMENTS - 1)  # 40.6: each wall position sits mid-segment
 SEG_FIRST = WALL_MIN  # centre of the first segment
-RUNWAY_START = 3.0  # the run track ends 3 units past the enemy
+TRACK_END = 10.0  # the run track of an ordinary level ends 10 units past its finish trigger
 PLATFORM_END = SEG_FIRST + SEG_LEN * (SEGMENTS - 1) + SEG_LEN / 2  # 497.3
 WALL_Y = 2.2  # the wall's origin: the middle of the bricks, where the burst pushes from
 
@@ -45,8 +47,11 @@ WALL_Y = 2.2  # the wall's origin: the middle of the bricks, where the burst pus
 FIGHT_Z = 4.0  # where the runner fights (already in the levels)
 ENEMY_Z = 6.4  # where the enemy waits, facing the runner, a punch away
 LANDING_Z = 4.8  # the victory jump lands right in front of the enemy
+RUNWAY_START = TRACK_END - ENEMY_Z  # the platform's runway starts where the run track ends
 CAMERA1 = (12.0, 5.5, 5.5)  # side view of the duel, turned to (20, -90, 0) by the runner
-CAMERA2 = (1.8, 4.8, 0.5)  # past the gate's banner, behind the runner, turned to (25, 0, 0)
+# Behind the runner, just past the gate's banner, turned to (25, 0, 0): the finishing punch with
+# the enemy above it; the dragon comes down into the picture from over the camera.
+CAMERA2 = (0.2, 5.0, 0.6)
 
 # --- small builders ---------------------------------------------------------------------------
 
@@ -658,17 +663,18 @@ def patch_runner_controller(c):
 
 
 def flash_controller():
-    # Four veils of white over the screen; the fade shrinks them away one after the other, so the
-    # flash dies down in steps as it closes in on the middle of the screen.
-    curves = []
-    for i in range(4):
-        start, end = 0.03 * i, 0.03 * i + 0.08
-        curves.append(scl("Veil %d" % (4 - i), [(0, (1, 1, 1)), (start, (1, 1, 1)),
-                                                (end, (0, 0, 1))]))
+    # Four veils of white over the screen. The flash is brightest as the fist lands and dies
+    # down to half on its own; the fade then shrinks the rest away, one veil after the other,
+    # closing in on the middle of the screen.
+    def veil(n, start, end):
+        return scl("Veil %d" % n, [(0, (1, 1, 1)), (start, (1, 1, 1)), (end, (0, 0, 1))])
+    flash = clip(0.14, [veil(4, 0.04, 0.1), veil(3, 0.06, 0.14)])
+    fade = clip(0.12, [veil(4, 0, 0), veil(3, 0, 0), veil(2, 0, 0.08), veil(1, 0.03, 0.12)])
     return {"parameters": [trigger("FadeIn")],
-            "clips": {"Fade": clip(0.2, curves)},
+            "clips": {"Flash": flash, "Fade": fade},
             "layers": [{"name": "Base Layer", "entry": "Shown",
-                        "states": [{"name": "Shown"}, {"name": "Fade", "clip": "Fade"}],
+                        "states": [{"name": "Shown", "clip": "Flash"},
+                                   {"name": "Fade", "clip": "Fade"}],
                         "transitions": [go("Shown", "Fade", [on("FadeIn")])]}]}
 
 
@@ -679,7 +685,8 @@ def hp_bar(name, left, front, trail, label, icon):
     fill_origin = 0 if left else 1
     icon_x = 34 if left else -34
     bar_x = 78 if left else -78
-    return node(name, [rect((x, -190), (300, 78), (side, 1), (side, 1), (side, 1))], [
+    # Below the level's top bar and the finale's power bar (which end 310 pixels down).
+    return node(name, [rect((x, -328), (300, 78), (side, 1), (side, 1), (side, 1))], [
         node("Back", [rect((bar_x, -42), (222, 30), (side, 1), (side, 1), (side, 0.5)),
                       image("#1b1b26cc", "bar")], [
             node("Trail", [stretch(), image(trail, "bar", filled=True, fillMethod="Horizontal",
@@ -719,7 +726,7 @@ def fight_ui():
         hp_bar("Player", True, "#3fe07a", "#fff3c4", "YOU", runner_icon),
         hp_bar("Enemy", False, "#ff3b3b", "#ffd9c8", "ENEMY", enemy_icon),
     ], id="fightBars")
-    veils = [node("Veil %d" % (i + 1), [stretch(), image("#ffffff3c")]) for i in range(4)]
+    veils = [node("Veil %d" % (i + 1), [stretch(), image("#ffffff44")]) for i in range(4)]
     flash = node("Flash Canvas", [{"type": "Canvas", "sortingOrder": 90}], [
         node("Flash", [stretch(), {"type": "Animator", "controller": "animators/Flash.json"}],
              veils, id="fightFlash", active=False)])
@@ -819,7 +826,7 @@ def wall_prefab():
         # its size at any distance, so a sign shown from the start would hang over the whole run.
         node("Board", [rect((0, 0), (200, 84))], [
             node("Label", [stretch(), text("", 64, "#ffe14f")]),
-        ])], position=(0, top + 1.6, 0))
+        ])], position=(0, top - 0.8, -0.6))  # on the upper bricks, below the top of the screen
     burst = node("Burst", [particles(
         duration=0.6, looping=False, playOnAwake=False, startLifetime=[0.6, 1.2],
         startSpeed=[6, 15], startSize=[0.25, 0.6], startColor="#d6684a", gravityModifier=1,

@@ -131,7 +131,7 @@ def pill_button(name, x, y, w, h, colour, caption, icon=None, id=None, edge="cen
                                       image(icon, caption_colour, preserveAspect=True)]))
     if icon:
         children[-1]["components"][0]["anchoredPosition"][0] = -w / 2 + h * 0.55
-    shift = h * 0.3 if icon else 0
+    shift = h * 0.4 if icon else 0
     children.append(node("Caption", [local(shift, 0, w - 2 * shift, h), text(caption, caption_size,
                                                                               caption_colour)]))
     return node(name, [rect(x, y, w, h, edge), image(sprite, colour, raycast=True), button()],
@@ -189,14 +189,16 @@ def hud():
 
 
 def finale_bar():
+    # Low on the screen: the fight's own bars hang from the top.
     content = node("Content", [full()], active=False, children=[
-        node("Caption", [rect(360, 200, 400, 60, "top"), text("POWER!", 48, YELLOW)]),
-        node("Frame", [rect(380, 262, 520, 58, "top"), image("bar", SHADE)], id="frame"),
-        node("Fill", [rect(380, 262, 504, 42, "top"),
+        node("Caption", [rect(390, 1084, 400, 60, "bottom"), text("POWER!", 48, YELLOW)]),
+        node("Frame", [rect(390, 1150, 520, 58, "bottom"), image("bar", SHADE)], id="frame"),
+        node("Fill", [rect(390, 1150, 504, 42, "bottom"),
                       image("bar", RED, filled=True, fillMethod="Horizontal", fillAmount=0.0)],
              id="fill"),
-        node("Bolt Disc", [rect(112, 262, 96, 96, "top"), image("circle", ORANGE)]),
-        node("Bolt", [rect(112, 262, 64, 64, "top"), image("lightning", WHITE, preserveAspect=True)]),
+        node("Bolt Disc", [rect(122, 1150, 104, 104, "bottom"), image("circle", ORANGE)]),
+        node("Bolt", [rect(122, 1150, 68, 68, "bottom"),
+                      image("lightning", WHITE, preserveAspect=True)]),
     ])
     return node("Finale Bar", [{"type": "Canvas", "sortingOrder": 12}, full(),
                                {"type": "FinalUI", "hideOnInit": True, "content": ref("bar/Content"),
@@ -241,16 +243,16 @@ def win_screen():
                     caption_colour=INK, caption_size=42, sprite="panel"),
     ])
     meter = node("Content", [full()], active=False, children=[
-        node("Caption", [rect(360, 352, 500, 44), text("NEXT ELEMENT", 32, "#8d8fa6")]),
-        node("Halo", [rect(360, 464, 200, 200), image("circle", "#ffe8b0")]),
-        node("Unfilled", [rect(360, 464, 160, 160), image("fire", "#c9c3b8", preserveAspect=True)],
+        node("Caption", [rect(360, 340, 500, 44), text("NEXT ELEMENT", 32, "#8d8fa6")]),
+        node("Complete", [rect(360, 470, 250, 250), image("soft", "#ffc93ccc")], id="complete"),
+        node("Halo", [rect(360, 470, 172, 172), image("circle", "#fff3de")]),
+        node("Unfilled", [rect(360, 470, 140, 140), image("fire", "#cfc8bc", preserveAspect=True)],
              id="unfilled"),
-        node("Filled", [rect(360, 464, 160, 160),
+        node("Filled", [rect(360, 470, 140, 140),
                         image("fire", ORANGE, preserveAspect=True, filled=True,
                               fillMethod="Vertical", fillAmount=0.0)], id="filled"),
-        node("Complete", [rect(360, 464, 216, 216), image("ring", GOLD)], id="complete"),
         pill_button("New Element Button", 360, 866, 468, 124, PURPLE, "OPEN ELEMENT", "play",
-                    id="newElement", caption_size=42, active=False),
+                    id="newElement", caption_size=38, active=False),
     ])
     element = node("Element Progress", [full(), {
         "type": "ElementProgress", "hideOnInit": True, "content": ref("element/Content"),

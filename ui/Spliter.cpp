@@ -2,9 +2,11 @@
 
 #include "engine/Registry.h"
 
+// The alignment is not a file field: the names of text anchors belong to the
+// text component's own registration, and reading the enumeration here as well
+// would give it two different readers.
 ENG_COMPONENT(Spliter, f("textColor", &Spliter::textColor);
-              f("backgroundColor", &Spliter::backgroundColor);
-              f("textAlignment", &Spliter::textAlignment); f("extend", &Spliter::extend););
+              f("backgroundColor", &Spliter::backgroundColor); f("extend", &Spliter::extend););
 
 void Spliter::Update() {
   eng::Transform& t = transform();

@@ -286,7 +286,7 @@ ENG_COMPONENT(ParticleSystem, f("duration", &ParticleSystem::duration);
               f("sizeOverLifetime", &ParticleSystem::sizeOverLifetime);
               f("colorOverLifetime", &ParticleSystem::colorOverLifetime);
               f("simulationSpace", &ParticleSystem::simulationSpace);
-              f("maxParticles", &ParticleSystem::maxParticles);
+              f("maxParticles", &ParticleSystem::maxParticles, Within{0, ParticleSystem::kMaxParticlesLimit});
               f("simulationSpeed", &ParticleSystem::simulationSpeed);
               f("material", &ParticleSystem::material););
 

@@ -106,7 +106,8 @@ class ParticleSystem : public Component {
   SizeOverLifetime sizeOverLifetime;
   Gradient colorOverLifetime;
   ParticleSimulationSpace simulationSpace = ParticleSimulationSpace::Local;
-  int maxParticles = 1000;
+  int maxParticles = 1000;  ///< files may ask for 0 to kMaxParticlesLimit
+  static constexpr long long kMaxParticlesLimit = 100000;
   float simulationSpeed = 1;
   MaterialPtr material;
 

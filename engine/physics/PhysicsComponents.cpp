@@ -138,6 +138,7 @@ struct EnumNames<ConfigurableJointMotion> {
 
 template <>
 struct EnumNames<RigidbodyConstraints> {
+  static constexpr bool flags = true;  // files may give any combination as a number
   static constexpr std::pair<const char*, RigidbodyConstraints> table[] = {
       {"None", RigidbodyConstraints::None},
       {"FreezePositionX", RigidbodyConstraints::FreezePositionX},

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 
+#include "engine/AssetFile.h"
 #include "engine/Engine.h"
 
 namespace eng {
@@ -76,10 +76,9 @@ MaterialPtr MaterialLibrary::Get(const std::string& assetsDir, const std::string
   std::string file = (std::filesystem::path(assetsDir) / rel).lexically_normal().string();
   auto& cache = Cache();
   if (auto it = cache.find(file); it != cache.end()) return it->second;
-  std::ifstream in(file);
-  if (!in) throw AssetError(rel, "", "no such material asset");
-  json v = json::parse(in, nullptr, false);
-  if (v.is_discarded()) throw AssetError(rel, "", "not valid JSON");
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) throw AssetError(rel, "", "no such material asset");
+  json v = ReadAssetJson(assetsDir, rel);  // a regular file of bounded size and depth
   LoadContext ctx(rel);
   MaterialPtr m = Parse(v, ctx, "");
   m->name = name;
@@ -96,8 +95,8 @@ MaterialPtr MaterialLibrary::Parse(const json& v, LoadContext& ctx, const std::s
   static const char* const keys[] = {"name",    "shader",      "colors",      "floats",
                                      "texture", "transparent", "doubleSided", "mainColor"};
   for (auto& [k, _] : v.items())
-    if (std::find_if(std::begin(keys), std::end(keys), [&](const char* s) { return k == s; }) ==
-        std::end(keys))
+    if (std::find_if(std::begin(keys), std::end(keys),
+                     [&key = k](const char* s) { return key == s; }) == std::end(keys))
       ctx.Fail(path + "/" + k, "unknown key \"" + k + "\"");
   Material::Shader shader = Material::Shader::Lit;
   if (v.contains("shader"))

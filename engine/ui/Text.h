@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -33,6 +34,20 @@ enum class TextAnchor {
   LowerLeft = 6,
   LowerCenter = 7,
   LowerRight = 8
+};
+
+// Names for files; in the header so that every component with an alignment
+// field reads the same names.
+template <class E>
+struct EnumNames;
+template <>
+struct EnumNames<TextAnchor> {
+  static constexpr std::pair<const char*, TextAnchor> table[] = {
+      {"UpperLeft", TextAnchor::UpperLeft},       {"UpperCenter", TextAnchor::UpperCenter},
+      {"UpperRight", TextAnchor::UpperRight},     {"MiddleLeft", TextAnchor::MiddleLeft},
+      {"MiddleCenter", TextAnchor::MiddleCenter}, {"MiddleRight", TextAnchor::MiddleRight},
+      {"LowerLeft", TextAnchor::LowerLeft},       {"LowerCenter", TextAnchor::LowerCenter},
+      {"LowerRight", TextAnchor::LowerRight}};
 };
 
 struct TextStyle {

@@ -21,16 +21,6 @@ struct EnumNames<Image::FillMethod> {
 };
 
 template <>
-struct EnumNames<TextAnchor> {
-  static constexpr std::pair<const char*, TextAnchor> table[] = {
-      {"UpperLeft", TextAnchor::UpperLeft},       {"UpperCenter", TextAnchor::UpperCenter},
-      {"UpperRight", TextAnchor::UpperRight},     {"MiddleLeft", TextAnchor::MiddleLeft},
-      {"MiddleCenter", TextAnchor::MiddleCenter}, {"MiddleRight", TextAnchor::MiddleRight},
-      {"LowerLeft", TextAnchor::LowerLeft},       {"LowerCenter", TextAnchor::LowerCenter},
-      {"LowerRight", TextAnchor::LowerRight}};
-};
-
-template <>
 struct EnumNames<Selectable::Transition> {
   static constexpr std::pair<const char*, Selectable::Transition> table[] = {
       {"None", Selectable::Transition::None}, {"ColorTint", Selectable::Transition::ColorTint}};

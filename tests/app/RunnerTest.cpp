@@ -82,18 +82,28 @@ TEST_F(RunnerExe, WithoutADisplayAWindowedRunSaysWhatToDoAndStops) {
             0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, RunnerBadArgs,
-                         ::testing::Values(BadArgs{"--nope", "unknown option \"--nope\""},
-                                           BadArgs{"--headless --frames", "--frames needs a value"},
-                                           BadArgs{"--frames ten", "--frames needs a whole number"},
-                                           BadArgs{"--frames -5", "--frames needs a whole number"},
-                                           BadArgs{"--level 0",
-                                                   "--level needs a level number of at least 1"},
-                                           BadArgs{"--level 3x", "--level needs a level number"},
-                                           BadArgs{"--ads sometimes", "unknown mode \"sometimes\""},
-                                           BadArgs{"prefs get", "usage: runner prefs"},
-                                           BadArgs{"prefs frobnicate", "usage: runner prefs"}),
-                         test::PrintedName());
+INSTANTIATE_TEST_SUITE_P(
+    Table, RunnerBadArgs,
+    ::testing::Values(
+        BadArgs{"--nope", "unknown option \"--nope\""},
+        BadArgs{"--headless --frames", "--frames needs a value"},
+        BadArgs{"--frames ten", "--frames needs a whole number"},
+        BadArgs{"--frames -5", "--frames needs a whole number"},
+        BadArgs{"--level 0", "--level needs a level number of at least 1"},
+        BadArgs{"--level 3x", "--level needs a level number"},
+        BadArgs{"--ads sometimes", "unknown mode \"sometimes\""},
+        BadArgs{"--headless --frames 1 --input tests", "--input: \"tests\" is not a script file"},
+        BadArgs{"--headless --frames 1 --input nothing.txt",
+                "--input: there is no file \"nothing.txt\""},
+        BadArgs{"--headless --frames 1 --assets tests",
+                "--assets: \"tests\" is not the game's assets"},
+        BadArgs{"--headless --frames 1 --screenshot tests", "--screenshot: \"tests\" is a folder"},
+        BadArgs{"--headless --frames 1 --screenshot no/shot.png",
+                "--screenshot: there is no folder \"no\""},
+        BadArgs{"--headless --frames 1 --trace tests", "--trace: \"tests\" is a folder"},
+        BadArgs{"prefs get", "usage: runner prefs"},
+        BadArgs{"prefs frobnicate", "usage: runner prefs"}),
+    test::PrintedName());
 
 TEST_F(RunnerExe, HelpAndVersion) {
   Result help = Run("--help");
@@ -170,6 +180,26 @@ TEST_F(RunnerExe, ARecordedScriptRagesThroughLevelOneToTheFight) {
   EXPECT_EQ(order, (std::vector<std::string>{"OnPortalPickup", "RageStart", "OnPortalPickup",
                                              "HazardSmashed", "OnStartFight", "RageEnd",
                                              "FinaleStart", "DuelStart"}));
+}
+
+TEST_F(RunnerExe, ALevelThatFailsToLoadEndsTheRunWithAnError) {
+  const std::string assets = dir_ + "/assets";
+  std::filesystem::copy(RUNNER_SOURCE_DIR "/assets", assets,
+                        std::filesystem::copy_options::recursive);
+  const std::string level = assets + "/scenes/Level01.json";
+  std::string text = Slurp(level);
+  const std::string good = "\"fogEndDistance\": 150";
+  ASSERT_NE(text.find(good), std::string::npos);
+  text.replace(text.find(good), good.size(), "\"fogEndDistance\": 1e400");
+  std::ofstream(level) << text;
+  Result r = Run("--headless --frames 300 --trace - --assets " + assets + " --save-dir " + save());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("scenes/Level01.json: /objects/0/components/0/fogEndDistance: a number out "
+                       "of range"),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(r.out.find(R"("name":"OnLevelStartLoading")"), std::string::npos);
+  EXPECT_EQ(r.out.find(R"("name":"OnLevelLoaded")"), std::string::npos);
 }
 
 TEST_F(RunnerExe, ABadInputScriptNamesTheLine) {

@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Registry.h"
+#include "engine/physics/Rigidbody.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/TestWorld.h"
 
@@ -132,10 +133,123 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"duplicate id",
                 R"({"objects": [{"name": "x", "id": "d"}, {"name": "y", "id": "d"}]})",
                 "/objects/1/id", "used twice"},
-        BadCase{"not JSON", R"({"objects": [)", "/", "not valid JSON"},
+        BadCase{"not JSON", R"({"objects": [)", "/objects/0: not valid JSON", "not valid JSON"},
+        BadCase{
+            "number beyond double range",
+            R"({"objects": [{"name": "x", "components": [{"type": "Holder", "speed": 1e400}]}]})",
+            "/objects/0/components/0/speed: a number out of range", "1e400"},
+        BadCase{"negative number beyond double range",
+                R"({"objects": [{"name": "x", "position": [0, -1e400, 0]}]})",
+                "/objects/0/position/1: a number out of range", "-1e400"},
+        BadCase{
+            "number beyond float range",
+            R"({"objects": [{"name": "x", "components": [{"type": "Holder", "speed": 1e39}]}]})",
+            "/objects/0/components/0/speed", "out of range"},
+        BadCase{
+            "whole number beyond the field's type",
+            R"({"objects": [{"name": "x", "components": [{"type": "Holder", "count": 99999999999}]}]})",
+            "/objects/0/components/0/count", "99999999999 is out of range"},
+        BadCase{
+            "negative whole number beyond the field's type",
+            R"({"objects": [{"name": "x", "components": [{"type": "Holder", "numbers": [1, -3000000000]}]}]})",
+            "/objects/0/components/0/numbers/1", "-3000000000 is out of range"},
+        BadCase{
+            "whole number beyond 64 bits",
+            R"({"objects": [{"name": "x", "components": [{"type": "Holder", "count": 18446744073709551615}]}]})",
+            "/objects/0/components/0/count", "out of range"},
+        BadCase{"enum number past its list",
+                R"({"objects": [{"name": "x", "components": [{"type": "Holder", "mood": 2}]}]})",
+                "/objects/0/components/0/mood", "2 is not one of the values 0 (Calm), 1 (Angry)"},
+        BadCase{"negative enum number",
+                R"({"objects": [{"name": "x", "components": [{"type": "Holder", "mood": -1}]}]})",
+                "/objects/0/components/0/mood", "-1 is not one of the values"},
+        BadCase{
+            "enum flags outside the listed bits",
+            R"({"objects": [{"name": "x", "components": [{"type": "Rigidbody", "constraints": 1}]}]})",
+            "/objects/0/components/0/constraints", "1 is not one of the values"},
+        BadCase{
+            "a count that sizes memory above its limit",
+            R"({"objects": [{"name": "x", "components": [{"type": "ParticleSystem", "maxParticles": 2000000000}]}]})",
+            "/objects/0/components/0/maxParticles", "out of range (0 to 100000)"},
+        BadCase{"a folder as a prefab", R"({"objects": [{"prefab": "scenes"}]})",
+                "/objects/0/prefab", "not a regular file"},
         BadCase{"missing prefab", R"({"objects": [{"prefab": "prefabs/None.json"}]})",
                 "/objects/0/prefab", "cannot open"}),
     test::PrintedName());
+
+TEST(SceneFile, EnumFlagsCombineTheListedBits) {
+  test::TestWorld w({R"({"objects": [{"name": "x", "components": [{"type": "Rigidbody",
+                                      "constraints": 6}]}]})"});
+  w.Boot();
+  auto bodies = w.engine().FindObjectsOfType<eng::Rigidbody>();
+  ASSERT_EQ(bodies.size(), 1u);
+  EXPECT_EQ(bodies[0]->constraints, static_cast<eng::RigidbodyConstraints>(6));
+}
+
+// Nested objects or lists, `levels` deep, around an empty object.
+std::string Nested(const std::string& open, const std::string& close, int levels) {
+  std::string s;
+  s.reserve((open.size() + close.size()) * static_cast<std::size_t>(levels) + 2);
+  for (int i = 0; i < levels; ++i) s += open;
+  s += "{}";
+  for (int i = 0; i < levels; ++i) s += close;
+  return s;
+}
+
+TEST(SceneFile, NestingDeeperThanTheLimitIsAnErrorNotAStackOverflow) {
+  const std::string children =
+      R"({"objects": [)" + Nested(R"({"name": "c", "children": [)", "]}", 50000) + "]}";
+  test::TestWorld w({R"({"objects": []})", children, Nested("[", "]", 1000000)});
+  w.Boot();
+  for (const char* file : {"scenes/s1.json", "scenes/s2.json"}) {
+    std::string error = eng::CheckAssetFile(w.assetsDir(), file);
+    EXPECT_EQ(error.rfind(std::string(file) + ": /", 0), 0u) << error.substr(0, 200);
+    EXPECT_NE(error.find("nested deeper than 64 levels"), std::string::npos)
+        << error.substr(0, 200);
+  }
+  EXPECT_NE(eng::CheckAssetFile(w.assetsDir(), "scenes/s1.json")
+                .find("scenes/s1.json: /objects/0/children/0/children/0/"),
+            std::string::npos);
+}
+
+TEST(SceneFile, ThirtyLevelsOfChildrenLoad) {
+  test::TestWorld w(
+      {R"({"objects": [)" + Nested(R"({"name": "c", "children": [)", "]}", 30) + "]}"});
+  w.Boot();
+  EXPECT_EQ(w.engine().scenes.GetActiveScene()->objectCount(), 31);
+}
+
+TEST(SceneFile, ABadNumberInAPrefabNamesThePrefabAndItsPath) {
+  test::TestWorld w({R"({"objects": []})", R"({"objects": [{"prefab": "prefabs/Big.json"}]})"});
+  w.WriteAsset("prefabs/Big.json", R"({"object": {"name": "Big", "scale": [1, 1e400, 1]}})");
+  w.Boot();
+  std::string error = eng::CheckAssetFile(w.assetsDir(), "scenes/s1.json");
+  EXPECT_NE(error.find("scenes/s1.json: /objects/0/prefab: prefab prefabs/Big.json: "
+                       "/object/scale/1: a number out of range"),
+            std::string::npos)
+      << error;
+}
+
+TEST(SceneFile, TwoOverridesOfOneReferenceListLeaveTheLastOne) {
+  // Each override replaces the list whole; the longer second list moves to new
+  // memory, so nothing may still point into the old one when references resolve.
+  test::TestWorld w({R"({"objects": [
+    {"name": "A", "id": "a"}, {"name": "B", "id": "b"}, {"name": "C", "id": "c"},
+    {"prefab": "prefabs/Thing.json", "name": "Thing",
+     "overrides": [{"type": "Holder", "fields": {"points": [{"ref": "a"}], "target": {"ref": "a"}}},
+                   {"type": "Holder", "fields": {"points": [{"ref": "c"}, {"ref": "b"}, {"ref": "a"}],
+                                                  "target": {"ref": "b"}}}]}]})"});
+  w.WriteAsset("prefabs/Thing.json",
+               R"({"object": {"name": "Thing", "id": "root", "children": [{"name": "Tip"}],
+                   "components": [{"type": "Holder", "points": [{"ref": "root/Tip"}, {"ref": "root"}]}]}})");
+  w.Boot();
+  auto holders = w.engine().FindObjectsOfType<Holder>();
+  ASSERT_EQ(holders.size(), 1u);
+  std::vector<std::string> names;
+  for (auto& p : holders[0]->points) names.push_back(p->name());
+  EXPECT_EQ(names, (std::vector<std::string>{"C", "B", "A"}));
+  EXPECT_EQ(holders[0]->target->name, "B");
+}
 
 TEST(SceneFile, PrefabInstancesTakeOverridesAndKeepTheirOwnIds) {
   test::TestWorld w({R"({"objects": [

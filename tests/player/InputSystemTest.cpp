@@ -169,6 +169,44 @@ INSTANTIATE_TEST_SUITE_P(
                       ScreenStroke{"tap", {360, 640}, {360, 640}, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(SwipeDetector, StrokesGoTheWayThePlayerSawThemWhateverTheCameraDoes) {
+  const struct {
+    const char* what;
+    float yaw;     // the camera's turn about up, degrees
+    float driftX;  // world units the camera moves during the stroke
+    glm::vec2 from, to;
+    const char* swipe;
+  } cases[] = {
+      {"turned round, a stroke to the right", 180.0f, 0.0f, {200, 600}, {520, 620}, "swipe Right"},
+      {"turned round, a stroke to the left", 180.0f, 0.0f, {520, 600}, {200, 620}, "swipe Left"},
+      {"turned a quarter, a stroke to the left",
+       -90.0f,
+       0.0f,
+       {520, 600},
+       {200, 620},
+       "swipe Left"},
+      {"following a leap to the right, a stroke to the left",
+       0.0f,
+       2.0f,
+       {520, 600},
+       {200, 620},
+       "swipe Left"},
+  };
+  eng::Camera* cam = MakeCamera();
+  MakeSurface();
+  world.Frames(1);
+  for (const auto& c : cases) {
+    log.clear();
+    cam->transform().SetPosition({0, 0, 0});
+    cam->transform().SetEulerAngles({0, c.yaw, 0});
+    Push(Type::Down, c.from);
+    cam->transform().SetPosition({c.driftX, 0, 0});
+    Push(Type::Move, (c.from + c.to) * 0.5f);
+    Push(Type::Up, c.to);
+    EXPECT_EQ(log, (std::vector<std::string>{"touch", "release", c.swipe})) << c.what;
+  }
+}
+
 TEST_F(SwipeDetector, WithoutACameraThePointerIsIgnoredUntilOneAppears) {
   InputSystem* d = MakeSurface();
   d->startTouchPosition = d->endTouchPosition = {7, 7, 7};

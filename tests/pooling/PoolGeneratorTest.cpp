@@ -133,6 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadPool{"NoCopies", R"({"prefab": {"ref": "puff"}, "count": 0})", "count"},
         BadPool{"NegativeCount", R"({"prefab": {"ref": "puff"}, "count": -2})", "count"},
         BadPool{"FractionalCount", R"({"prefab": {"ref": "puff"}, "count": 1.5})", "count"},
+        BadPool{"TooManyCopies", R"({"prefab": {"ref": "puff"}, "count": 2000000000})", "count"},
         BadPool{"UnknownKey", R"({"prefab": {"ref": "puff"}, "size": 3})", "size"},
         BadPool{"DanglingTemplate", R"({"prefab": {"ref": "gone"}})", "prefab"},
         BadPool{"TemplateWithoutPoolObject", R"({"prefab": {"ref": "plain"}})", "prefab"},

@@ -123,11 +123,13 @@ TEST_F(Handler, AFlightMovesACopyToItsTargetInHalfASecondAndThenRemovesIt) {
   ASSERT_TRUE(flight.IsActive());
   ASSERT_EQ(handler->transform().childCount(), static_cast<int>(before) + 1);
   eng::Transform* copy = handler->transform().GetChild(static_cast<int>(before));
-  auto* rect = copy->gameObject().GetComponent<eng::RectTransform>();
+  eng::Ref<eng::RectTransform> rect = copy->gameObject().GetComponent<eng::RectTransform>();
   EXPECT_TRUE(copy->gameObject().activeSelf());
-  world.Frames(31);
+  world.Frames(30);  // half a second: arrived
+  ASSERT_TRUE(rect);
   EXPECT_EQ(rect->anchoredPosition, glm::vec2(130, 560));
   world.Frames(2);
+  EXPECT_FALSE(rect);
   EXPECT_EQ(handler->transform().childCount(), static_cast<int>(before));
 
   // A flight killed half way goes as well.

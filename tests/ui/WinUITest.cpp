@@ -62,6 +62,16 @@ TEST_F(WinScreen, ShowsTheBaseTheMultiplierAndTheTotal) {
   EXPECT_FLOAT_EQ(win().canvasGroup->alpha, 1.0f);
 }
 
+TEST_F(WinScreen, LevelSevenWithoutASegmentShowsAndPaysItsBase) {
+  GoToLevel(7);
+  Win(0);
+  EXPECT_EQ(win().coins->text, "105");
+  EXPECT_EQ(win().multiplyer->text, "X1");
+  EXPECT_EQ(win().total->text, "105");
+  Tap(kContinue);
+  EXPECT_EQ(Coins(), 105);
+}
+
 TEST_F(WinScreen, ContinuePaysTheRewardOnceAndTheNextLevelLoadsAfterTheInterstitial) {
   GoToLevel(4);
   Win(1.4f);
