@@ -62,6 +62,9 @@ int RunPrefsCommand(const std::vector<std::string>& args, const std::string& sav
       err << "runner: the save folder " << saveDir << " is in use by a running game (its lock "
           << prefs.lockPath() << " stayed held for " << lockWaitSeconds
           << " s); close the game and try again. Nothing was changed.\n";
+    else if (!prefs.unreadable().empty())
+      err << "runner: cannot read " << prefs.path() << ": " << prefs.unreadable()
+          << "; nothing was changed, so that it is not written over.\n";
     else
       err << "runner: " << prefs.notSaving() << " Nothing was changed.\n";
     return 1;

@@ -9,6 +9,11 @@
 // Counters: us_per_running_frame (mean), worst_frame_us, allocs_per_frame
 // (mean over the running frames) and frames_allocating (how many of them
 // allocated at all).
+//
+// BM_DrawLevel draws the same runs offscreen at 720x1280 (Mesa's software
+// rasteriser where there is no GPU): every 20th running frame is drawn five
+// times and its median kept; heaviest_frame_ms is the largest of those
+// medians (the goal is at most 8 ms).
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +22,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -26,6 +32,9 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/platform/System.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Gl.h"
+#include "engine/render/Renderer.h"
 #include "persistence/SLS.h"
 #include "services/PublisherKit.h"
 
@@ -136,6 +145,66 @@ BENCHMARK(BM_HeadlessLevel)
     ->Args({3, 0})
     ->Args({1, 1})
     ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_DrawLevel(benchmark::State& state) {
+  eng::SetLogQuiet(true);
+  eng::SetHeadless(true);
+  const int level = static_cast<int>(state.range(0));
+  std::unique_ptr<eng::Window> window;
+  try {
+    eng::WindowOptions o;
+    o.offscreen = true;
+    o.width = 720;
+    o.height = 1280;
+    window = std::make_unique<eng::Window>(o);
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
+  const Span span = RunningFrames(level);
+  if (span.first < 0 || span.last <= span.first) {
+    state.SkipWithError("the run did not start");
+    return;
+  }
+  double heaviest = 0;
+  std::int64_t heaviestFrame = -1;
+  for (auto _ : state) {
+    LevelRun run(level, false);
+    eng::Engine& engine = run.engine();
+    engine.input.SetScreenSize(720, 1280);
+    eng::Renderer renderer;
+    while (engine.time.frameCount < span.last) {
+      engine.Frame(1.0f / 60.0f);
+      const std::int64_t f = engine.time.frameCount;
+      if (f < span.first || (f - span.first) % 20 != 0) continue;
+      renderer.Render(engine);  // meshes and textures made the first time are not timed
+      glFinish();
+      std::vector<double> ms;
+      for (int rep = 0; rep < 5; ++rep) {
+        const auto t0 = std::chrono::steady_clock::now();
+        renderer.Render(engine);
+        glFinish();
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                .count());
+      }
+      std::nth_element(ms.begin(), ms.begin() + 2, ms.end());
+      if (ms[2] > heaviest) {
+        heaviest = ms[2];
+        heaviestFrame = f;
+      }
+    }
+  }
+  state.counters["heaviest_frame_ms"] = heaviest;
+  state.counters["at_frame"] = static_cast<double>(heaviestFrame);
+}
+BENCHMARK(BM_DrawLevel)
+    ->ArgName("level")
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -25,14 +25,43 @@ void Component::SetEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
   gameObject_->transform().Touch();
-  if (destroyed_ || !gameObject_->activeInHierarchy() || !awoken_) return;
-  if (on && !enabledCalled_) {
-    enabledCalled_ = true;
-    OnEnable();
-  } else if (!on && enabledCalled_) {
-    enabledCalled_ = false;
-    OnDisable();
-  }
+  if (destroyed_) return;
+  if (on)
+    Enable();
+  else
+    Disable();
+}
+
+bool Component::Awaken() {
+  if (awoken_ || destroyed_) return false;
+  awoken_ = true;
+  Awake();
+  return true;
+}
+
+bool Component::Enable() {
+  if (enabledCalled_ || !enabled_ || !awoken_ || destroyed_ || !gameObject_->activeInHierarchy())
+    return false;
+  enabledCalled_ = true;
+  OnEnable();
+  return true;
+}
+
+bool Component::Disable() {
+  if (!enabledCalled_) return false;
+  enabledCalled_ = false;
+  OnDisable();
+  return true;
+}
+
+bool Component::Retire() {
+  if (destroyed_) return false;
+  destroyed_ = true;
+  gameObject_->transform().Touch();
+  StopAllCoroutines();
+  Disable();
+  if (awoken_ && this != &transform()) OnDestroy();
+  return true;
 }
 
 RoutineHandle Component::StartCoroutine(Routine r) {

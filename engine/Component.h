@@ -18,6 +18,15 @@
 //   OnDestroy    once, at the end of the frame in which it (or its object) was
 //                destroyed, if it had been awoken. Refs to it read null afterwards.
 // OnApplicationPause(bool) and OnApplicationQuit() reach every live component.
+//
+// The steps below carry this order out, each guarding its own flag, and every
+// place that wakes, switches or retires a component goes through them:
+//   Awaken   Awake, once (not for a retired component)
+//   Enable   OnEnable, when awoken, enabled, active and not yet enabled
+//   Disable  OnDisable, when enabled
+//   Retire   marks it destroyed, stops its routines, Disable, then OnDestroy
+//            if it was awoken; once
+//   Drop     marks it destroyed without a hook (what a failed load built)
 
 #include <string>
 #include <type_traits>
@@ -77,6 +86,13 @@ class Component : public Object {
  private:
   friend class GameObject;
   friend class Engine;
+  // The life-cycle steps; each returns whether it ran.
+  bool Awaken();
+  bool Enable();
+  bool Disable();
+  bool Retire();
+  void Drop() { destroyed_ = true; }
+
   GameObject* gameObject_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;

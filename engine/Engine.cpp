@@ -169,13 +169,7 @@ void Engine::Wake(GameObject& root) {
     if (!g->lastActive_ || g->destroyed_) continue;
     for (std::size_t i = 0; i < g->components_.size(); ++i) {
       Component* c = g->components_[i].get();
-      if (c == g->transform_ || c->awoken_ || c->destroyed_) continue;
-      c->awoken_ = true;
-      c->Awake();
-      if (c->enabled_ && !c->enabledCalled_ && g->activeInHierarchy()) {
-        c->enabledCalled_ = true;
-        c->OnEnable();
-      }
+      if (c != g->transform_ && c->Awaken()) c->Enable();
     }
   }
 }
@@ -227,16 +221,7 @@ void Engine::TearDown(Scene& scene) {
 }
 
 void Engine::RetireComponent(Component& c) {
-  if (c.destroyed_) return;
-  c.destroyed_ = true;
-  c.gameObject().transform().Touch();
-  routines.StopAll(&c);
-  if (c.enabledCalled_) {
-    c.enabledCalled_ = false;
-    c.OnDisable();
-  }
-  if (c.awoken_ && &c != &c.gameObject().transform()) c.OnDestroy();
-  Forget(c);
+  if (c.Retire()) Forget(c);
 }
 
 void Engine::Forget(const Component& c) {
@@ -326,7 +311,7 @@ void Engine::Discard(Scene& scene, std::size_t keep) {
     GameObject* go = objs[i].get();
     go->destroyed_ = true;
     for (auto& c : go->components_) {
-      c->destroyed_ = true;
+      c->Drop();
       Forget(*c);
     }
     if (Transform* p = go->transform().parent(); p && p->gameObject().scene() == &scene) {

@@ -49,14 +49,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> c, bool wake) {
   raw->gameObject_ = this;
   components_.push_back(std::move(c));
   if (raw != transform_) Engine::Current().Register(raw);
-  if (wake && activeInHierarchy()) {
-    raw->awoken_ = true;
-    raw->Awake();
-    if (raw->enabled_ && !raw->destroyed_ && activeInHierarchy() && !raw->enabledCalled_) {
-      raw->enabledCalled_ = true;
-      raw->OnEnable();
-    }
-  }
+  if (wake && activeInHierarchy() && raw->Awaken()) raw->Enable();
   return raw;
 }
 
@@ -78,20 +71,11 @@ void GameObject::Propagate(bool nowActive) {
       Component* c = components_[i].get();
       if (c == transform_ || c->destroyed_) continue;
       if (effective) {
-        if (!c->awoken_) {
-          c->awoken_ = true;
-          c->Awake();
-        }
-        if (c->enabled_ && !c->enabledCalled_ && activeInHierarchy()) {
-          c->enabledCalled_ = true;
-          c->OnEnable();
-        }
+        c->Awaken();
+        c->Enable();
       } else {
         c->StopAllCoroutines();
-        if (c->enabledCalled_) {
-          c->enabledCalled_ = false;
-          c->OnDisable();
-        }
+        c->Disable();
       }
     }
   }

@@ -7,7 +7,11 @@
 namespace eng {
 
 void Trace::Write(const std::string& kind, nlohmann::ordered_json fields) {
-  if (!Enabled()) return;
+  if (Enabled()) Keep(kind, fields);
+  onWrite.Raise(kind, fields);
+}
+
+void Trace::Keep(const std::string& kind, const nlohmann::ordered_json& fields) {
   nlohmann::ordered_json line;
   if (Engine::HasCurrent()) {
     const Time& t = Engine::Current().time;
@@ -15,7 +19,7 @@ void Trace::Write(const std::string& kind, nlohmann::ordered_json fields) {
     line["time"] = std::round(t.time * 1e6) / 1e6;
   }
   line["kind"] = kind;
-  for (auto& [k, v] : fields.items()) line[k] = v;
+  for (const auto& [k, v] : fields.items()) line[k] = v;
   std::string text = line.dump();
   if (out_) {
     std::fputs(text.c_str(), out_);

@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Event.h"
+
 namespace eng {
 
 class Trace {
@@ -30,11 +32,17 @@ class Trace {
     Write("event", {{"name", name}, {"payload", payload}});
   }
 
+  using Observers = eng::Event<const std::string&, const nlohmann::ordered_json&>;
+  /// Raised after every Write with its kind and fields, whether or not the
+  /// lines are kept: the moments the trace records are the ones a run reacts to.
+  Observers onWrite;
+
   const std::vector<std::string>& lines() const { return lines_; }
   void ClearCaptured() { lines_.clear(); }
   void Flush();
 
  private:
+  void Keep(const std::string& kind, const nlohmann::ordered_json& fields);
   std::FILE* out_ = nullptr;
   bool capture_ = false;
   std::vector<std::string> lines_;

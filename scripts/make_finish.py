@@ -820,12 +820,12 @@ def bricks():
 def wall_prefab():
     brick_nodes, ids = bricks()
     top = -WALL_Y + 0.55 * COURSES
-    sign = node("Sign", [{"type": "Canvas", "worldSpace": True, "size": [260, 120],
-                          "sortingOrder": -6}], [
-        # Blank until the flying enemy reports its first segment: a panel in world space keeps
-        # its size at any distance, so a sign shown from the start would hang over the whole run.
-        node("Board", [rect((0, 0), (200, 84))], [
-            node("Label", [stretch(), text("", 64, "#ffe14f")]),
+    # The sign shrinks with distance like the wall it hangs on, and is hidden while the wall is
+    # far down the platform (during the run and the duel).
+    sign = node("Sign", [{"type": "Canvas", "worldSpace": True, "size": [220, 96],
+                          "referenceDistance": 14, "maxDistance": 100, "sortingOrder": -6}], [
+        node("Board", [rect((0, 0), (200, 84)), image("#1d1d28d0", "panel")], [
+            node("Label", [stretch(), text("X1.0", 64, "#ffe14f")]),
         ])], position=(0, top - 0.8, -0.6))  # on the upper bricks, below the top of the screen
     burst = node("Burst", [particles(
         duration=0.6, looping=False, playOnAwake=False, startLifetime=[0.6, 1.2],

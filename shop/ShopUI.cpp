@@ -93,4 +93,5 @@ void ShopUI::ShopUI_OnSelect(int index) {
                                     wheelMoveDuration)
                   .SetEase(eng::Ease::InOutCubic)
                   .SetIgnoreTimeScale();
+  OnWheelMove.Raise();
 }

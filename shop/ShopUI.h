@@ -23,6 +23,7 @@ class ShopUI : public eng::Component {
   eng::Ref<eng::GameObject> shopContent;      ///< the screen's root
   std::vector<eng::Ref<ShopItem>> ShopItems;  ///< the cells of this opening
   eng::Tween wheelMove;
+  eng::Event<> OnWheelMove;  ///< the wheel starts sliding to a chosen skin
 
   /// Buttons that open and close the shop (the HUD's shop button, the close cross).
   eng::Ref<eng::Button> openButton;

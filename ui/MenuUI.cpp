@@ -7,6 +7,7 @@
 #include "ui/FinalUI.h"
 #include "ui/LevelUI.h"
 #include "ui/LoseUI.h"
+#include "ui/SettingsUI.h"
 #include "ui/WinUI.h"
 
 ENG_COMPONENT(MenuUI, f("settingsUI", &MenuUI::settingsUI); f("winUI", &MenuUI::winUI);

@@ -7,7 +7,7 @@
 #include "engine/Event.h"
 #include "engine/Object.h"
 
-class BaseUIBehaviour;
+class SettingsUI;
 class WinUI;
 class LoseUI;
 class LevelUI;
@@ -16,7 +16,7 @@ class FinalUI;
 
 class MenuUI : public MonoSingleton<MenuUI> {
  public:
-  eng::Ref<BaseUIBehaviour> settingsUI;
+  eng::Ref<SettingsUI> settingsUI;
   eng::Ref<WinUI> winUI;
   eng::Ref<LoseUI> loseUI;
   eng::Ref<LevelUI> levelUI;

@@ -11,6 +11,7 @@
 // texture coordinates.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -34,6 +35,18 @@ class Image : public Graphic {
 
   /// The shown part as a triangle list (three corners each) in the unit square.
   std::vector<glm::vec2> FillTriangles() const;
+};
+
+// Names for files; in the header so that every component with such a field
+// reads the same names.
+template <class E>
+struct EnumNames;
+template <>
+struct EnumNames<Image::FillMethod> {
+  static constexpr std::pair<const char*, Image::FillMethod> table[] = {
+      {"Horizontal", Image::FillMethod::Horizontal},
+      {"Vertical", Image::FillMethod::Vertical},
+      {"Radial360", Image::FillMethod::Radial360}};
 };
 
 }  // namespace eng

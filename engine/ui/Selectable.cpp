@@ -65,8 +65,12 @@ void Selectable::Release() {
   }
 }
 
+Event<Selectable&> Selectable::onAnyClick;
+
 void Button::OnPointerClick(PointerEventData&) {
-  if (IsInteractable()) onClick.Raise();
+  if (!IsInteractable()) return;
+  onClick.Raise();
+  onAnyClick.Raise(*this);
 }
 
 void Toggle::SetIsOn(bool on) {
@@ -90,7 +94,9 @@ void Toggle::ShowGraphic() {
 }
 
 void Toggle::OnPointerClick(PointerEventData&) {
-  if (IsInteractable()) SetIsOn(!isOn);
+  if (!IsInteractable()) return;
+  SetIsOn(!isOn);
+  onAnyClick.Raise(*this);
 }
 
 }  // namespace eng

@@ -7,9 +7,12 @@
 // is set, it is active and enabled, and no canvas group above says otherwise.
 // pressedScale, when not 1, scales the object while it is held (a press punch).
 
+#include <utility>
+
 #include <glm/glm.hpp>
 
 #include "engine/Component.h"
+#include "engine/Event.h"
 #include "engine/Object.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -35,6 +38,10 @@ class Selectable : public Component, public IPointerDownHandler, public IPointer
   /// on this object or below it; this works anywhere).
   void SetTargetGraphic(Graphic* g);
 
+  /// Raised when any button or toggle has acted on a click, after its own
+  /// handlers (a press sound for every control, wherever it sits).
+  static Event<Selectable&> onAnyClick;
+
   bool IsInteractable() const;
   bool isPressed() const { return pressed_; }
   State currentState() const;
@@ -50,6 +57,16 @@ class Selectable : public Component, public IPointerDownHandler, public IPointer
   bool pressed_ = false;
   bool punched_ = false;
   glm::vec3 restScale_{1.0f};
+};
+
+// Names for files; in the header so that every component with such a field
+// reads the same names.
+template <class E>
+struct EnumNames;
+template <>
+struct EnumNames<Selectable::Transition> {
+  static constexpr std::pair<const char*, Selectable::Transition> table[] = {
+      {"None", Selectable::Transition::None}, {"ColorTint", Selectable::Transition::ColorTint}};
 };
 
 }  // namespace eng

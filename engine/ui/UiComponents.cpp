@@ -12,20 +12,6 @@
 
 namespace eng {
 
-template <>
-struct EnumNames<Image::FillMethod> {
-  static constexpr std::pair<const char*, Image::FillMethod> table[] = {
-      {"Horizontal", Image::FillMethod::Horizontal},
-      {"Vertical", Image::FillMethod::Vertical},
-      {"Radial360", Image::FillMethod::Radial360}};
-};
-
-template <>
-struct EnumNames<Selectable::Transition> {
-  static constexpr std::pair<const char*, Selectable::Transition> table[] = {
-      {"None", Selectable::Transition::None}, {"ColorTint", Selectable::Transition::ColorTint}};
-};
-
 ENG_COMPONENT(Canvas, f("sortingOrder", &Canvas::sortingOrder);
               f("worldSpace", &Canvas::worldSpace); f("size", &Canvas::size);
               f("referenceDistance", &Canvas::referenceDistance);

@@ -13,6 +13,7 @@
 #include "engine/Disk.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -79,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedSet{"not a number", "ElementProgress", "nan", "not a number the store"},
         RefusedSet{"beyond float range", "ElementProgress", "1e39", "not a number the store"},
         RefusedSet{"a value not UTF-8", "Nickname", "R\xfa", "UTF-8"},
-        RefusedSet{"a key not UTF-8", "Nick\xff", "R", "UTF-8"}));
+        RefusedSet{"a key not UTF-8", "Nick\xff", "R", "UTF-8"}),
+    test::PrintedName());
 
 TEST_F(PrefsCommandTest, ASaveFolderThatIsAFileIsAnError) {
   const std::string file = dir_ + "/not-a-folder";

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/Object.h"
 
 namespace {
 
@@ -59,5 +63,124 @@ TEST(Event, HandlerRemovingItselfOrAnotherDuringRaiseIsSafe) {
   ev.Raise(2);
   EXPECT_EQ(log, (std::vector<std::string>{"self:1", "new:2"}));
 }
+
+// Listeners that are engine objects; a case destroys some of them between or
+// during raises, and the event must neither call them afterwards nor miss the
+// others.
+struct Room;
+
+struct Guest : eng::Object {
+  Room* room = nullptr;
+  std::string name;
+  std::function<void(Guest&, int)> then;  // what it does after logging a call
+  void On(int v);
+};
+
+struct Room {
+  eng::Event<int> event;
+  std::vector<std::string> log;
+  std::vector<std::unique_ptr<Guest>> guests;
+  Guest& Invite(const std::string& name) {
+    guests.push_back(std::make_unique<Guest>());
+    Guest& g = *guests.back();
+    g.room = this;
+    g.name = name;
+    event.Add<&Guest::On>(&g);
+    return g;
+  }
+  void Destroy(const std::string& name) {
+    for (auto& g : guests)
+      if (g && g->name == name) g.reset();
+  }
+};
+
+void Guest::On(int v) {
+  room->log.push_back(name + ":" + std::to_string(v));
+  if (then) then(*this, v);  // may destroy this guest: nothing of it is used after
+}
+
+struct DestroyCase {
+  const char* name;
+  std::function<void(Room&)> setUp;    // invites and plans, before the first raise
+  std::function<void(Room&)> between;  // after the first raise
+  std::vector<std::string> log;        // both raises (1, then 2)
+  std::size_t countAfter;
+};
+
+class EventDestroyedListener : public ::testing::TestWithParam<DestroyCase> {};
+
+TEST_P(EventDestroyedListener, IsDroppedAndTheOthersStillRun) {
+  Room room;
+  GetParam().setUp(room);
+  room.event.Raise(1);
+  if (GetParam().between) GetParam().between(room);
+  room.event.Raise(2);
+  EXPECT_EQ(room.log, GetParam().log);
+  EXPECT_EQ(room.event.Count(), GetParam().countAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EventDestroyedListener,
+    ::testing::Values(DestroyCase{"BetweenRaises",
+                                  [](Room& r) {
+                                    r.Invite("a");
+                                    r.Invite("b");
+                                  },
+                                  [](Room& r) { r.Destroy("a"); },
+                                  {"a:1", "b:1", "b:2"},
+                                  1},
+                      DestroyCase{"SubscribedTwiceThenDestroyed",
+                                  [](Room& r) {
+                                    Guest& a = r.Invite("a");
+                                    r.event.Add<&Guest::On>(&a);
+                                    r.Invite("b");
+                                  },
+                                  [](Room& r) { r.Destroy("a"); },
+                                  {"a:1", "a:1", "b:1", "b:2"},
+                                  1},
+                      DestroyCase{"ByAnEarlierHandlerDuringARaise",
+                                  [](Room& r) {
+                                    r.Invite("a").then = [&r](Guest&, int) { r.Destroy("b"); };
+                                    r.Invite("b");
+                                    r.Invite("c");
+                                  },
+                                  nullptr,
+                                  {"a:1", "c:1", "a:2", "c:2"},
+                                  2},
+                      DestroyCase{"ItselfDuringItsOwnCall",
+                                  [](Room& r) {
+                                    r.Invite("a").then = [&r](Guest&, int) { r.Destroy("a"); };
+                                    r.Invite("b");
+                                  },
+                                  nullptr,
+                                  {"a:1", "b:1", "b:2"},
+                                  1},
+                      DestroyCase{"InsideARaiseOfTheSameEvent",
+                                  [](Room& r) {
+                                    r.Invite("a").then = [&r](Guest&, int v) {
+                                      if (v < 10) r.event.Raise(v + 10);
+                                    };
+                                    r.Invite("b").then = [&r](Guest&, int v) {
+                                      if (v > 10) r.Destroy("c");
+                                    };
+                                    r.Invite("c");
+                                  },
+                                  nullptr,
+                                  {"a:1", "a:11", "b:11", "b:1", "a:2", "a:12", "b:12", "b:2"},
+                                  2},
+                      DestroyCase{"AfterSubscribingAnotherDuringARaise",
+                                  [](Room& r) {
+                                    r.Invite("a").then = [&r](Guest& self, int v) {
+                                      if (v == 1) r.Invite("late");
+                                      (void)self;
+                                    };
+                                  },
+                                  [](Room& r) {
+                                    r.event.Raise(3);
+                                    r.Destroy("late");
+                                  },
+                                  {"a:1", "a:3", "late:3", "a:2"},
+                                  1}),
+    [](const ::testing::TestParamInfo<DestroyCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -96,4 +96,114 @@ TEST_F(LifecycleTest, DelayedDestroyWaitsGameTime) {
   EXPECT_FALSE(ref);
 }
 
+// Each life-cycle step runs once per change of its state, whichever way the
+// change comes: adding, activating, switching, destroying.
+struct Sequence {
+  const char* name;
+  void (*act)(eng::GameObject& parent, eng::GameObject& child, Probe*& probe);
+  std::vector<std::string> calls;  // the probe's hooks, in order
+};
+
+class LifecycleSequence : public LifecycleTest, public ::testing::WithParamInterface<Sequence> {};
+
+TEST_P(LifecycleSequence, RunsEachStepOncePerChange) {
+  test::TestWorld w;
+  w.Boot();
+  eng::GameObject* parent = eng::GameObject::Create("parent");
+  eng::GameObject* child = eng::GameObject::Create("child");
+  child->transform().SetParent(&parent->transform(), false);
+  Probe* probe = nullptr;
+  GetParam().act(*parent, *child, probe);
+  w.Frames(1);
+  std::vector<std::string> hooks;
+  for (const std::string& c : g_calls)
+    if (c.find("Update") == std::string::npos) hooks.push_back(c);
+  EXPECT_EQ(hooks, GetParam().calls);
+}
+
+void Add(eng::GameObject& on, Probe*& probe) {
+  probe = on.AddComponent<Probe>();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LifecycleSequence,
+    ::testing::Values(Sequence{"AddedToAnActiveObject",
+                               [](eng::GameObject&, eng::GameObject& c, Probe*& p) { Add(c, p); },
+                               {"p.Awake", "p.OnEnable", "p.Start"}},
+                      Sequence{"AddedBelowAnInactiveParentWaits",
+                               [](eng::GameObject& parent, eng::GameObject& c, Probe*& p) {
+                                 parent.SetActive(false);
+                                 Add(c, p);
+                               },
+                               {}},
+                      Sequence{"WakesWhenTheParentComesOn",
+                               [](eng::GameObject& parent, eng::GameObject& c, Probe*& p) {
+                                 parent.SetActive(false);
+                                 Add(c, p);
+                                 parent.SetActive(true);
+                               },
+                               {"p.Awake", "p.OnEnable", "p.Start"}},
+                      Sequence{"SwitchedOffBeforeItWokeWakesWithoutOnEnable",
+                               [](eng::GameObject& parent, eng::GameObject& c, Probe*& p) {
+                                 parent.SetActive(false);
+                                 Add(c, p);
+                                 p->SetEnabled(false);
+                                 parent.SetActive(true);
+                               },
+                               {"p.Awake"}},
+                      Sequence{"SwitchedOffAndOnAgain",
+                               [](eng::GameObject&, eng::GameObject& c, Probe*& p) {
+                                 Add(c, p);
+                                 p->SetEnabled(false);
+                                 p->SetEnabled(false);
+                                 p->SetEnabled(true);
+                                 p->SetEnabled(true);
+                               },
+                               {"p.Awake", "p.OnEnable", "p.OnDisable", "p.OnEnable", "p.Start"}},
+                      Sequence{"SwitchedOnWhileItsObjectIsOffWaitsForTheObject",
+                               [](eng::GameObject&, eng::GameObject& c, Probe*& p) {
+                                 Add(c, p);
+                                 p->SetEnabled(false);
+                                 c.SetActive(false);
+                                 p->SetEnabled(true);
+                                 c.SetActive(true);
+                               },
+                               {"p.Awake", "p.OnEnable", "p.OnDisable", "p.OnEnable", "p.Start"}},
+                      Sequence{"ParentOffAndOnTakesTheChildOffAndOn",
+                               [](eng::GameObject& parent, eng::GameObject& c, Probe*& p) {
+                                 Add(c, p);
+                                 parent.SetActive(false);
+                                 parent.SetActive(true);
+                               },
+                               {"p.Awake", "p.OnEnable", "p.OnDisable", "p.OnEnable", "p.Start"}},
+                      Sequence{"ChildOffUnderAnInactiveParentChangesNothing",
+                               [](eng::GameObject& parent, eng::GameObject& c, Probe*& p) {
+                                 Add(c, p);
+                                 parent.SetActive(false);
+                                 c.SetActive(false);
+                                 parent.SetActive(true);
+                               },
+                               {"p.Awake", "p.OnEnable", "p.OnDisable"}},
+                      Sequence{"DestroyedWhileOnIsDisabledThenDestroyed",
+                               [](eng::GameObject&, eng::GameObject& c, Probe*& p) {
+                                 Add(c, p);
+                                 eng::Destroy(p);
+                               },
+                               {"p.Awake", "p.OnEnable", "p.Start", "p.OnDisable", "p.OnDestroy"}},
+                      Sequence{"DestroyedWhileSwitchedOffIsOnlyDestroyed",
+                               [](eng::GameObject&, eng::GameObject& c, Probe*& p) {
+                                 Add(c, p);
+                                 p->SetEnabled(false);
+                                 eng::Destroy(&c);
+                               },
+                               {"p.Awake", "p.OnEnable", "p.OnDisable", "p.OnDestroy"}},
+                      Sequence{"NeverWokenIsDestroyedWithoutHooks",
+                               [](eng::GameObject& parent, eng::GameObject& c, Probe*& p) {
+                                 parent.SetActive(false);
+                                 Add(c, p);
+                                 eng::Destroy(&parent);
+                               },
+                               {}}),
+    [](const ::testing::TestParamInfo<Sequence>& info) { return std::string(info.param.name); });
+
 }  // namespace

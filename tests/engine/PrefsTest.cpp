@@ -14,6 +14,7 @@
 #include "engine/Disk.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/FaultDisk.h"
 #include "tests/support/MemDisk.h"
 #include "tests/support/TestWorld.h"
@@ -244,7 +245,8 @@ INSTANTIATE_TEST_SUITE_P(
                       StoredNumberCase{"18446744073709551615", false, 0, "18446744073709551615"},
                       StoredNumberCase{"1e300", false, 0, "1e+300"},
                       StoredNumberCase{"-3.5e38", false, 0, "-3.5e+38"},
-                      StoredNumberCase{"1e-50", false, 0, "1e-50"}));
+                      StoredNumberCase{"1e-50", false, 0, "1e-50"}),
+    test::PrintedName());
 
 TEST_F(PrefsTest, AStoredFloatAtTheEdgeOfItsRangeReadsBack) {
   std::ofstream(store()) << R"({"f": 3.4e38, "g": -0.0, "h": 1e-40})";

@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "persistence/SLS.h"
 #include "persistence/SLSController.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -155,7 +156,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, SaveLoadSystemRepair,
                          ::testing::Values(R"({"Game":{"Level":{"value":"12"}}})",
                                            R"({"Game":{"Level":{"value":12.0}}})",
                                            R"({"Game":{"Level":{"value":99999999999}}})",
-                                           R"({"Game":{"Level":{"value":-12}}})"));
+                                           R"({"Game":{"Level":{"value":-12}}})"),
+                         [](const auto& info) { return test::CaseName(info.param); });
 
 // A second bad text goes to a key of its own: the first one's copy stays.
 struct SecondBadText {
@@ -181,7 +183,8 @@ TEST_P(SaveLoadSystemSecondBadText, DoesNotOverwriteTheFirstCopy) {
 INSTANTIATE_TEST_SUITE_P(
     Keys, SaveLoadSystemSecondBadText,
     ::testing::Values(SecondBadText{SaveLoadSystem::UnreadableKey, R"({"Game":{"Lev)"},
-                      SecondBadText{SaveLoadSystem::RepairedKey, R"({"Game":{"Level":"7"}})"}));
+                      SecondBadText{SaveLoadSystem::RepairedKey, R"({"Game":{"Level":"7"}})"}),
+    test::PrintedName());
 
 TEST_F(SaveLoadSystemTest, TheSameBadTextIsKeptOnceHoweverOftenTheGameStarts) {
   const std::string broken = R"({"Game":{"Level":{"value":9)";

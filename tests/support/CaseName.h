@@ -11,7 +11,8 @@
 namespace test {
 
 /// A row's description as a test name, letters, digits and underscores only:
-/// "Water 0.5, Fire power-up" reads "Water0_5FirePowerUp", "-1" reads "Minus1".
+/// "Water 0.5, Fire power-up" reads "Water0_5FirePowerUp", "-1" reads "Minus1",
+/// "1e-50" reads "1eMinus50", "UTF-8" reads "UTF8".
 inline std::string CaseName(const std::string& text) {
   std::string out;
   bool wordStart = true;
@@ -30,7 +31,9 @@ inline std::string CaseName(const std::string& text) {
                std::isalpha(static_cast<unsigned char>(text[i + 1]))) {
       continue;  // "the runner's bar" reads TheRunnersBar
     } else {
-      if (c == '-' && digitNext && (out.empty() || wordStart)) out += "Minus";
+      const bool exponent = i >= 2 && (text[i - 1] == 'e' || text[i - 1] == 'E') &&
+                            std::isdigit(static_cast<unsigned char>(text[i - 2]));
+      if (c == '-' && digitNext && (wordStart || exponent)) out += "Minus";
       wordStart = true;
     }
   }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/CaseName.h"
 #include "tests/ui/ScreensGame.h"
 #include "ui/WinUI.h"
 
@@ -180,6 +181,9 @@ TEST_P(WinScreenAds, AnAdvertisementThatDidNotPayLeavesTheScreenAndContinueStill
 
 INSTANTIATE_TEST_SUITE_P(Modes, WinScreenAds,
                          ::testing::Values(AdsMode::RewardedFail, AdsMode::RewardedNotReady,
-                                           AdsMode::NoFill));
+                                           AdsMode::NoFill),
+                         [](const auto& info) {
+                           return test::CaseName(PublisherKit::ModeName(info.param));
+                         });
 
 }  // namespace

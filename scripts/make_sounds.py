@@ -1,0 +1,230 @@
+#!/usr/bin/env python3
+"""Writes the game's sounds to assets/sounds/: short synthesised effects and the
+run's music loop, mono 16-bit WAV at 22050 Hz. Standard library only; the same
+script always writes the same files.
+
+    python3 scripts/make_sounds.py [--out DIR]
+
+Change a sound below (its recipe is a few lines of oscillators and envelopes)
+and run it again. The game finds each sound by its file name."""
+
+import argparse
+import math
+import os
+import random
+import struct
+import wave
+
+RATE = 22050
+TAU = 2 * math.pi
+
+
+def silence(seconds):
+    return [0.0] * int(seconds * RATE)
+
+
+def env(n, attack=0.005, decay=None, curve=5.0):
+    """Quick linear attack, then an exponential fall to near nothing at the end."""
+    a = max(1, int(attack * RATE))
+    out = []
+    for i in range(n):
+        if i < a:
+            out.append(i / a)
+        else:
+            t = (i - a) / max(1, n - a)
+            out.append(math.exp(-curve * t) * (1 - t))
+    return out
+
+
+def tone(freq_from, freq_to, seconds, shape="sine", vibrato=0.0, vib_rate=6.0):
+    """An oscillator sweeping from one frequency to another (exponentially)."""
+    n = int(seconds * RATE)
+    out, phase = [], 0.0
+    for i in range(n):
+        t = i / max(1, n - 1)
+        f = freq_from * (freq_to / freq_from) ** t
+        if vibrato:
+            f *= 1 + vibrato * math.sin(TAU * vib_rate * i / RATE)
+        phase += f / RATE
+        p = phase % 1.0
+        if shape == "sine":
+            v = math.sin(TAU * p)
+        elif shape == "square":
+            v = 1.0 if p < 0.5 else -1.0
+        elif shape == "saw":
+            v = 2 * p - 1
+        else:  # triangle
+            v = 4 * abs(p - 0.5) - 1
+        out.append(v)
+    return out
+
+
+def noise(seconds, seed, smooth=0.0):
+    """White noise, optionally low-passed (smooth near 1 = darker)."""
+    rnd = random.Random(seed)
+    out, last = [], 0.0
+    for _ in range(int(seconds * RATE)):
+        last = smooth * last + (1 - smooth) * rnd.uniform(-1, 1)
+        out.append(last)
+    return out
+
+
+def shaped(samples, envelope):
+    return [s * e for s, e in zip(samples, envelope)]
+
+
+def mix(*parts):
+    """Adds (gain, samples, start seconds) parts into one sound."""
+    n = max(int(start * RATE) + len(s) for _, s, start in parts)
+    out = [0.0] * n
+    for gain, s, start in parts:
+        o = int(start * RATE)
+        for i, v in enumerate(s):
+            out[o + i] += gain * v
+    return out
+
+
+def hit(low_from, low_to, seconds, seed, body=1.0, crunch=0.6, smooth=0.5):
+    n = int(seconds * RATE)
+    thump = shaped(tone(low_from, low_to, seconds), env(n, 0.002, curve=6))
+    burst = shaped(noise(seconds, seed, smooth), env(n, 0.001, curve=14))
+    return mix((body, thump, 0), (crunch, burst, 0))
+
+
+def normalise(samples, peak=0.85):
+    top = max(1e-9, max(abs(v) for v in samples))
+    # A few milliseconds of fade at both ends: no clicks.
+    fade = int(0.003 * RATE)
+    out = [v * peak / top for v in samples]
+    for i in range(min(fade, len(out))):
+        out[i] *= i / fade
+        out[-1 - i] *= i / fade
+    return out
+
+
+def sounds():
+    s = {}
+    # Power-up: a bright two-partial chime; the game raises its pitch along a chain.
+    n = int(0.22 * RATE)
+    s["Pickup"] = mix((1.0, shaped(tone(1046.5, 1046.5, 0.22), env(n, 0.002, curve=7)), 0),
+                      (0.4, shaped(tone(2093, 2093, 0.22), env(n, 0.002, curve=10)), 0),
+                      (0.25, shaped(tone(1568, 1568, 0.16), env(int(0.16 * RATE), 0.002, curve=8)), 0.03))
+    # Portal: a rising shimmer through the gate.
+    n = int(0.34 * RATE)
+    s["Portal"] = mix((0.8, shaped(tone(520, 1250, 0.34, vibrato=0.015, vib_rate=18), env(n, 0.03, curve=4)), 0),
+                      (0.4, shaped(tone(780, 1875, 0.34), env(n, 0.03, curve=5)), 0),
+                      (0.2, shaped(noise(0.34, 1, 0.3), env(n, 0.08, curve=5)), 0))
+    s["DemonPunch"] = hit(170, 55, 0.16, 2, body=1.0, crunch=0.7)
+    # Hazard smashed: a crash of metal and a thump.
+    n = int(0.42 * RATE)
+    s["HazardSmash"] = mix((0.9, hit(140, 40, 0.3, 3, crunch=0.9, smooth=0.2), 0),
+                           (0.5, shaped(tone(1900, 1300, 0.42, "square"), env(n, 0.001, curve=12)), 0),
+                           (0.5, shaped(noise(0.42, 4, 0.05), env(n, 0.001, curve=7)), 0.02))
+    # Rage: a climbing roar, and a falling breath when it ends.
+    n = int(0.55 * RATE)
+    s["RageStart"] = mix((0.7, shaped(tone(160, 720, 0.55, "saw", vibrato=0.03, vib_rate=11), env(n, 0.05, curve=2.5)), 0),
+                         (0.5, shaped(tone(240, 1080, 0.55, "square"), env(n, 0.05, curve=3)), 0),
+                         (0.3, shaped(noise(0.55, 5, 0.6), env(n, 0.2, curve=3)), 0))
+    n = int(0.38 * RATE)
+    s["RageEnd"] = mix((0.7, shaped(tone(640, 180, 0.38, "triangle"), env(n, 0.01, curve=3)), 0),
+                       (0.3, shaped(noise(0.38, 6, 0.8), env(n, 0.01, curve=4)), 0))
+    # Death: three falling notes.
+    notes = [(392.0, 0.0), (329.6, 0.16), (261.6, 0.32)]
+    s["Death"] = mix(*[(0.6, shaped(tone(f, f * (0.9 if i == 2 else 1), 0.3 if i == 2 else 0.16, "square"),
+                                    env(int((0.3 if i == 2 else 0.16) * RATE), 0.004, curve=3)), at)
+                       for i, (f, at) in enumerate(notes)])
+    s["Punch"] = hit(230, 80, 0.12, 7, body=0.9, crunch=0.8, smooth=0.3)
+    s["Blow"] = hit(150, 55, 0.2, 8, body=1.0, crunch=0.5, smooth=0.7)
+    # Wall break: bricks crash down over a rumble.
+    rnd = random.Random(9)
+    parts = [(1.0, hit(110, 30, 0.5, 10, crunch=1.0, smooth=0.4), 0)]
+    for k in range(9):
+        at = 0.04 + k * 0.055 + rnd.uniform(0, 0.03)
+        f = rnd.uniform(300, 700)
+        parts.append((0.35, hit(f, f * 0.6, 0.07, 20 + k, body=0.5, crunch=1.0, smooth=0.2), at))
+    s["WallBreak"] = mix(*parts)
+    # The boss's heavy strike: a deep boom.
+    n = int(0.6 * RATE)
+    s["HeavyStrike"] = mix((1.0, shaped(tone(95, 28, 0.6), env(n, 0.002, curve=4)), 0),
+                           (0.6, shaped(noise(0.6, 11, 0.85), env(n, 0.002, curve=5)), 0),
+                           (0.35, shaped(noise(0.08, 12, 0.1), env(int(0.08 * RATE), 0.001, curve=10)), 0))
+    # Stun: dizzy birds circling.
+    n = int(0.7 * RATE)
+    s["Stun"] = mix((0.6, shaped(tone(1400, 1100, 0.7, vibrato=0.12, vib_rate=9), env(n, 0.01, curve=2.5)), 0),
+                    (0.4, shaped(tone(1900, 1500, 0.6, vibrato=0.1, vib_rate=7), env(int(0.6 * RATE), 0.01, curve=3)), 0.08))
+    # Coins: the classic two-note ring.
+    s["Coins"] = mix((0.5, shaped(tone(987.8, 987.8, 0.07, "square"), env(int(0.07 * RATE), 0.002, curve=1)), 0),
+                     (0.5, shaped(tone(1318.5, 1318.5, 0.26, "square"), env(int(0.26 * RATE), 0.002, curve=4)), 0.07))
+    # Button: a short soft blip.
+    s["Button"] = shaped(tone(1200, 900, 0.06, "triangle"), env(int(0.06 * RATE), 0.002, curve=6))
+    # Shop wheel: ratchet ticks slowing down.
+    parts, at = [], 0.0
+    for k in range(7):
+        parts.append((0.8, hit(2400 - k * 120, 1400, 0.03, 30 + k, body=0.6, crunch=0.7, smooth=0.1), at))
+        at += 0.04 + k * 0.012
+    s["Wheel"] = mix(*parts)
+    return s
+
+
+def music():
+    """Four bars at 150 beats a minute (6.4 s), C - Am - F - G, that loop seamlessly."""
+    beat = 60.0 / 150
+    length = int(16 * beat * RATE)
+    out = [0.0] * length
+
+    def add(gain, samples, start):
+        o = int(start * RATE)
+        for i, v in enumerate(samples):
+            out[(o + i) % length] += gain * v  # tails wrap round into the start
+
+    chords = [(261.63, 329.63, 392.0), (220.0, 261.63, 329.63), (174.61, 220.0, 261.63), (196.0, 246.94, 293.66)]
+    for bar, chord in enumerate(chords):
+        t0 = bar * 4 * beat
+        root = chord[0] / 2
+        for b in range(4):  # bass on the beats, an octave jump on the off-beats
+            for half, f in ((0, root), (0.5, root * 2)):
+                d = beat * 0.45
+                add(0.32, shaped(tone(f, f, d, "triangle"), env(int(d * RATE), 0.004, curve=3)), t0 + (b + half) * beat)
+        arp = [chord[0], chord[1], chord[2], chord[1] * 2, chord[2], chord[1], chord[0] * 2, chord[2]]
+        for k in range(8):  # eighth-note arpeggio an octave up, soft square
+            f = arp[k] * 2
+            d = beat * 0.42
+            add(0.09, shaped(tone(f, f, d, "square"), env(int(d * RATE), 0.003, curve=5)), t0 + k * beat / 2)
+        for b in range(4):  # kick on every beat, hat between
+            add(0.55, shaped(tone(120, 45, 0.12), env(int(0.12 * RATE), 0.001, curve=6)), t0 + b * beat)
+            add(0.12, shaped(noise(0.04, 100 + bar * 8 + b, 0.0), env(int(0.04 * RATE), 0.001, curve=10)),
+                t0 + (b + 0.5) * beat)
+        # A snare on beats two and four.
+        for b in (1, 3):
+            add(0.22, shaped(noise(0.12, 200 + bar * 4 + b, 0.3), env(int(0.12 * RATE), 0.001, curve=8)), t0 + b * beat)
+    top = max(abs(v) for v in out)
+    return [v * 0.8 / top for v in out]  # no fades: the loop joins itself
+
+
+def write(path, samples):
+    with wave.open(path, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(RATE)
+        w.writeframes(b"".join(struct.pack("<h", max(-32767, min(32767, int(round(v * 32767))))) for v in samples))
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    here = os.path.dirname(os.path.abspath(__file__))
+    ap.add_argument("--out", default=os.path.join(here, "..", "assets", "sounds"))
+    args = ap.parse_args()
+    os.makedirs(args.out, exist_ok=True)
+    total = 0
+    for name, samples in sorted(sounds().items()):
+        path = os.path.join(args.out, name + ".wav")
+        write(path, normalise(samples))
+        total += os.path.getsize(path)
+    path = os.path.join(args.out, "Music.wav")
+    write(path, music())
+    total += os.path.getsize(path)
+    print(f"wrote {len(sounds()) + 1} sounds to {os.path.normpath(args.out)} ({total // 1024} KiB)")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,182 @@
+// The mixer and its bank: what is read from a sounds folder, what a headless
+// run traces, and that muting and pausing stop every sound and the music.
+
+#include "engine/audio/Mixer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+
+#include "engine/platform/System.h"
+#include "tests/support/CaseName.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+void Put16(std::string& b, int v) {
+  b += static_cast<char>(v & 0xff);
+  b += static_cast<char>((v >> 8) & 0xff);
+}
+void Put32(std::string& b, std::uint32_t v) {
+  Put16(b, static_cast<int>(v & 0xffff));
+  Put16(b, static_cast<int>(v >> 16));
+}
+
+/// A WAV text; `samples` are interleaved.
+std::string Wav(int channels, int rate, int bits, const std::vector<int>& samples, int format = 1) {
+  std::string fmt, data, out = "RIFF";
+  Put16(fmt, format);
+  Put16(fmt, channels);
+  Put32(fmt, static_cast<std::uint32_t>(rate));
+  Put32(fmt, static_cast<std::uint32_t>(rate * channels * bits / 8));
+  Put16(fmt, channels * bits / 8);
+  Put16(fmt, bits);
+  for (int s : samples) Put16(data, s);
+  Put32(out, static_cast<std::uint32_t>(4 + 8 + fmt.size() + 8 + data.size()));
+  out += "WAVEfmt ";
+  Put32(out, static_cast<std::uint32_t>(fmt.size()));
+  out += fmt + "data";
+  Put32(out, static_cast<std::uint32_t>(data.size()));
+  return out + data;
+}
+
+TEST(SoundBank, ReadsMonoAndFoldsStereoToMono) {
+  eng::audio::Clip mono, stereo;
+  EXPECT_EQ(eng::audio::SoundBank::ParseWav(Wav(1, 22050, 16, {100, -200, 300}), mono), "");
+  EXPECT_EQ(mono.rate, 22050);
+  EXPECT_EQ(mono.samples, (std::vector<std::int16_t>{100, -200, 300}));
+  EXPECT_EQ(eng::audio::SoundBank::ParseWav(Wav(2, 44100, 16, {100, 300, -400, -200}), stereo), "");
+  EXPECT_EQ(stereo.rate, 44100);
+  EXPECT_EQ(stereo.samples, (std::vector<std::int16_t>{200, -300}));
+}
+
+struct BadWav {
+  const char* name;
+  std::string bytes;
+  const char* reason;  // part of the reason given
+};
+void PrintTo(const BadWav& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class SoundBankRefuses : public ::testing::TestWithParam<BadWav> {};
+
+TEST_P(SoundBankRefuses, AFileItCannotPlayAndSaysWhy) {
+  eng::audio::Clip clip;
+  const std::string why = eng::audio::SoundBank::ParseWav(GetParam().bytes, clip);
+  EXPECT_NE(why.find(GetParam().reason), std::string::npos) << why;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SoundBankRefuses,
+    ::testing::Values(BadWav{"NotRiff", "hello, this is text", "not a WAV"},
+                      BadWav{"EightBit", Wav(1, 22050, 8, {1, 2}), "8-bit"},
+                      BadWav{"Float", Wav(1, 22050, 16, {1}, 3), "not plain PCM"},
+                      BadWav{"SixChannels", Wav(6, 22050, 16, {1, 2, 3, 4, 5, 6}), "channels"},
+                      BadWav{"Truncated", Wav(1, 22050, 16, {1, 2, 3, 4}).substr(0, 46),
+                             "past the end"},
+                      BadWav{"NoData", Wav(1, 22050, 16, {}).substr(0, 36), "no data"},
+                      BadWav{"Empty", Wav(1, 22050, 16, {}), "no samples"}),
+    test::PrintedName());
+
+TEST(SoundBank, LoadsAFolderByFileNameAndReportsBadFilesByName) {
+  test::TestWorld w;
+  w.WriteAsset("sounds/Ding.wav", Wav(1, 22050, 16, {1, 2, 3}));
+  w.WriteAsset("sounds/Broken.wav", "nope");
+  w.WriteAsset("sounds/readme.txt", "not a sound");
+  eng::audio::SoundBank bank;
+  bank.LoadFolder(w.assetsDir() + "/sounds");
+  ASSERT_NE(bank.Find("Ding"), nullptr);
+  EXPECT_EQ(bank.Find("Broken"), nullptr);
+  EXPECT_EQ(bank.clips().size(), 1u);
+  ASSERT_EQ(bank.errors().size(), 1u);
+  EXPECT_EQ(bank.errors()[0].rfind("Broken.wav: ", 0), 0u) << bank.errors()[0];
+}
+
+TEST(SoundBank, TheShippedSoundsAllLoadAndStaySmall) {
+  eng::audio::SoundBank bank;
+  bank.LoadFolder(RUNNER_SOURCE_DIR "/assets/sounds");
+  EXPECT_TRUE(bank.errors().empty()) << bank.errors().front();
+  std::size_t bytes = 0;
+  for (const auto& [name, clip] : bank.clips()) {
+    EXPECT_EQ(clip.rate, eng::audio::Mixer::kRate) << name;
+    EXPECT_LE(clip.Seconds(), name == "Music" ? 10.0f : 1.0f) << name;
+    bytes += clip.samples.size() * 2;
+  }
+  EXPECT_LT(bytes, 1u << 20);
+}
+
+// A headless world whose sounds folder holds "Ding" and "Loop".
+struct MixerRig {
+  test::TestWorld world;
+  eng::audio::Mixer mixer;
+  MixerRig() {
+    world.WriteAsset("sounds/Ding.wav", Wav(1, 22050, 16, {0, 1000, 0, -1000}));
+    world.WriteAsset("sounds/Loop.wav", Wav(1, 22050, 16, {0, 500, 0, -500}));
+    world.Boot();
+    mixer.Open(world.assetsDir() + "/sounds");
+  }
+  std::vector<std::string> Sounds() const {
+    std::vector<std::string> out;
+    for (auto& l : world.TraceOf("sound"))
+      out.push_back(l["name"].get<std::string>() + "@" + l["pitch"].dump() +
+                    (l.contains("loop") ? " loop" : ""));
+    return out;
+  }
+};
+
+TEST(Mixer, HeadlessOpensNoDeviceButTracesEverySoundWithItsPitch) {
+  MixerRig r;
+  ASSERT_TRUE(eng::IsHeadless());
+  EXPECT_FALSE(r.mixer.DeviceOpen());
+  EXPECT_TRUE(r.mixer.Play("Ding"));
+  EXPECT_TRUE(r.mixer.Play("Ding", 1.5f));
+  EXPECT_FALSE(r.mixer.Play("Nothing"));
+  EXPECT_FALSE(r.mixer.Play("Nothing"));
+  r.mixer.PlayMusic("Loop");
+  r.mixer.PlayMusic("Loop");  // already playing: not started again
+  EXPECT_EQ(r.Sounds(), (std::vector<std::string>{"Ding@1.0", "Ding@1.5", "Loop@1.0 loop"}));
+  int missing = 0;
+  for (auto& l : r.world.TraceOf("log"))
+    if (l.dump().find("no sound \\\"Nothing\\\"") != std::string::npos) ++missing;
+  EXPECT_EQ(missing, 1);  // said once, not every time
+}
+
+TEST(Mixer, MutedNothingStartsAndTheMusicComesBackWhenUnmuted) {
+  MixerRig r;
+  r.mixer.SetMuted(true);
+  r.mixer.PlayMusic("Loop");
+  EXPECT_FALSE(r.mixer.Play("Ding"));
+  EXPECT_FALSE(r.mixer.MusicPlaying());
+  EXPECT_TRUE(r.Sounds().empty());
+  r.mixer.SetMuted(false);
+  EXPECT_TRUE(r.mixer.MusicPlaying());
+  r.mixer.SetMuted(true);  // muting stops the music...
+  EXPECT_FALSE(r.mixer.MusicPlaying());
+  r.mixer.SetMuted(false);  // ...and it starts again
+  r.mixer.StopMusic();
+  r.mixer.SetMuted(true);
+  r.mixer.SetMuted(false);  // stopped: it stays stopped
+  EXPECT_EQ(r.Sounds(), (std::vector<std::string>{"Loop@1.0 loop", "Loop@1.0 loop"}));
+}
+
+TEST(Mixer, PausedNothingStartsAndWhatPlayedGoesOnUnrestarted) {
+  MixerRig r;
+  r.mixer.PlayMusic("Loop");
+  r.mixer.SetPaused(true);
+  EXPECT_FALSE(r.mixer.Play("Ding"));
+  r.mixer.SetPaused(false);
+  EXPECT_TRUE(r.mixer.MusicPlaying());
+  EXPECT_EQ(r.Sounds(), (std::vector<std::string>{"Loop@1.0 loop"}));
+  // Music asked for in the background starts when the game comes back.
+  r.mixer.StopMusic();
+  r.mixer.SetPaused(true);
+  r.mixer.PlayMusic("Loop");
+  EXPECT_FALSE(r.mixer.MusicPlaying());
+  r.mixer.SetPaused(false);
+  EXPECT_EQ(r.Sounds(), (std::vector<std::string>{"Loop@1.0 loop", "Loop@1.0 loop"}));
+}
+
+}  // namespace
