@@ -226,8 +226,8 @@ def switch_row(name, y, icon, caption, row_id):
         node("Handle", [local(-28, 0, 48, 48), image("circle", WHITE)]),
     ])
     return node(name, [local(0, y, 404, 104), image("rounded", SAND, raycast=True), button()], [
-        node("Icon", [local(-150, 0, 70, 70), image(icon, INK, preserveAspect=True)]),
-        node("Caption", [local(-30, 0, 170, 60), text(caption, 30, INK, "MiddleLeft")]),
+        node("Icon", [local(-160, 0, 64, 64), image(icon, INK, preserveAspect=True)]),
+        node("Caption", [local(-36, 0, 180, 60), text(caption, 27, INK, "MiddleLeft")]),
         switch,
     ], id=row_id)
 

@@ -75,6 +75,10 @@ void PrintTo(const UrlCase& c, std::ostream* os) {
   *os << (*c.url ? c.url : "no address");
 }
 
+void PrintTo(const UrlCase& c, std::ostream* os) {
+  *os << (*c.url ? c.url : "no address");
+}
+
 class LinkUrls : public Links, public ::testing::WithParamInterface<UrlCase> {};
 
 TEST_P(LinkUrls, ReportsThenOpensOnlyWhatTheSystemMayOpen) {

@@ -79,9 +79,10 @@ struct Flips {
   std::vector<int> framesBetween;  ///< frames run after each flip
   bool endsOn;
 };
-void PrintTo(const Flips& c, std::ostream* os) {
-  *os << c.framesBetween.size() << " flips";
-  for (int frames : c.framesBetween) *os << " " << frames;
+
+void PrintTo(const Flips& f, std::ostream* os) {
+  *os << f.framesBetween.size() << " flips";
+  for (int n : f.framesBetween) *os << " " << n;
 }
 
 class SwitchFlips : public Switch, public ::testing::WithParamInterface<Flips> {};
@@ -100,13 +101,13 @@ TEST_P(SwitchFlips, TheHandleEndsOnTheToggleSideAndTheTrackInItsColour) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SwitchFlips,
-                         ::testing::Values(Flips{{0}, true},        // one flip
-                                           Flips{{3, 0}, false},    // two quick flips
-                                           Flips{{0, 0}, false},    // two in one frame
-                                           Flips{{2, 2, 0}, true},  // three quick flips
-                                           Flips{{20, 0}, false},   // two slow flips
-                                           Flips{{11, 1, 0}, true}),
-                         test::PrintedName());  // one as a slide ends
+                         ::testing::Values(Flips{{0}, true},          // one flip
+                                           Flips{{3, 0}, false},      // two quick flips
+                                           Flips{{0, 0}, false},      // two in one frame
+                                           Flips{{2, 2, 0}, true},    // three quick flips
+                                           Flips{{20, 0}, false},     // two slow flips
+                                           Flips{{11, 1, 0}, true}),  // one as a slide ends
+                         test::PrintedName());
 
 TEST_F(Switch, AStoppedGameClockHoldsTheSlide) {
   Make(false);
