@@ -98,6 +98,33 @@ TEST_F(RaycastTest, ChildColliderOfABodyIsTheOneHit) {
   EXPECT_NEAR(hit.distance, 2.5f, 1e-3f);
 }
 
+TEST_F(RaycastTest, ARayFromInsideATurnedCapsuleLeavesItAndFindsWhatIsBeyond) {
+  // A big figure's own body round the ray's origin, turned as a look-at leaves it.
+  for (float yaw : {0.0f, 45.0f, 92.0f, 180.0f, 271.0f}) {
+    eng::GameObject* figure = Make("figure", {0, 0, 20});
+    figure->transform().SetEulerAngles({0, yaw, 0});
+    auto* body = figure->AddComponent<eng::CapsuleCollider>();
+    body->center = {0, 2, 0};
+    body->radius = 1.3f;
+    body->height = 4.0f;
+    eng::GameObject* target = Make("target", {0, 0, 20});
+    target->transform().SetPosition(figure->transform().position() +
+                                    figure->transform().forward() * 6.0f + glm::vec3(0, 1, 0));
+    target->transform().SetRotation(figure->transform().rotation());  // square to the ray
+    Box(target);
+    Steps(1);
+    eng::RaycastHit hit;
+    ASSERT_TRUE(eng::Physics::Raycast(figure->transform().position() + glm::vec3(0, 1, 0),
+                                      figure->transform().forward(), 50, hit))
+        << "yaw " << yaw;
+    EXPECT_EQ(hit.gameObject()->name, "target") << "yaw " << yaw;
+    EXPECT_NEAR(hit.distance, 5.5f, 1e-3f) << "yaw " << yaw;
+    eng::Destroy(figure);
+    eng::Destroy(target);
+    Steps(1);
+  }
+}
+
 TEST_F(RaycastTest, CharacterIsHitByItsTag) {
   eng::GameObject* runner = Make("runner", {0, 0, 3});
   runner->tag = "Player";
