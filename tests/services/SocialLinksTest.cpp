@@ -71,9 +71,6 @@ struct UrlCase {
   const char* url;
   const char* opened;
 };
-void PrintTo(const UrlCase& c, std::ostream* os) {
-  *os << (*c.url ? c.url : "no address");
-}
 
 void PrintTo(const UrlCase& c, std::ostream* os) {
   *os << (*c.url ? c.url : "no address");

@@ -167,10 +167,6 @@ void PrintTo(const Purchase& c, std::ostream* os) {
   *os << c.coins << " coins, price " << c.price;
 }
 
-void PrintTo(const Purchase& p, std::ostream* os) {
-  *os << p.coins << " coins for a skin of " << p.price;
-}
-
 class ShopPurchase : public Shop, public ::testing::WithParamInterface<Purchase> {};
 
 TEST_P(ShopPurchase, PaysAndUnlocksOnlyWithEnoughCoinsAndTheCounterSeesItAtOnce) {
