@@ -28,12 +28,15 @@ struct WindowRun {
 
 // 300 frames of the rage run in a window, the audio going where `audioEnv` says.
 WindowRun PlayInWindow(const std::string& dir, const std::string& audioEnv) {
-  const std::string cmd = "cd " + dir + " && env -u SDL_VIDEODRIVER " + audioEnv +
-                          " timeout -k 5 120 xvfb-run -a -s '-screen 0 1280x1024x24' " +
-                          RUNNER_EXE + " --frames 300 --save-dir " + dir +
-                          "/save --input " RUNNER_SOURCE_DIR
-                          "/tests/app/scripts/level1-rage.txt >" +
-                          dir + "/log.txt 2>&1 </dev/null";
+  // A real window brings up the desktop's session bus, which keeps a buffer
+  // for the life of the process: not the game's leak.
+  const std::string cmd =
+      "cd " + dir + " && env -u SDL_VIDEODRIVER " +
+      "LSAN_OPTIONS=suppressions=" RUNNER_SOURCE_DIR "/tests/support/lsan-suppressions.txt " +
+      audioEnv + " timeout -k 5 120 xvfb-run -a -s '-screen 0 1280x1024x24' " + RUNNER_EXE +
+      " --frames 300 --save-dir " + dir +
+      "/save --input " RUNNER_SOURCE_DIR "/tests/app/scripts/level1-rage.txt >" + dir +
+      "/log.txt 2>&1 </dev/null";
   WindowRun r;
   const int raw = std::system(cmd.c_str());
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
