@@ -122,47 +122,46 @@ void WinUI::AdNotEarned() {
 void WinUI::OnSkipButtonClicked() {
   if (!BeginLeaving()) return;
   Hide();
-  auto& balance = SLS::Data().Game.Coins;
-  balance.SetValue(balance.Value() + rewardMultiplied);
+  Pay(rewardMultiplied);
   GameC::Instance()->NextLevel();
 }
 
 void WinUI::GetX3Button() {
+  ShowRewardedThen(&WinUI::AfterReward);
+}
+
+// One rewarded advertisement for x3 or the new element: the leaving press is
+// taken first; an advertisement that does not pay gives the buttons back.
+void WinUI::ShowRewardedThen(void (WinUI::*after)()) {
   AdController* ads = AdController::Instance();
   if (!ads->IsRewardedReady()) return;
   if (!BeginLeaving()) return;
   eng::Ref<WinUI> self(this);
   ads->ShowRewarded(
       kRewardName,
-      [self] {
-        if (self) self->AfterReward();
+      [self, after] {
+        if (self) (self.get()->*after)();
       },
       [self] {
         if (self) self->AdNotEarned();
       });
+}
+
+// Adds coins to the stored balance, never past the largest balance it can hold.
+void WinUI::Pay(std::int64_t coins) {
+  auto& balance = SLS::Data().Game.Coins;
+  const std::int64_t paid = static_cast<std::int64_t>(balance.Value()) + coins;
+  balance.SetValue(static_cast<int>(std::min<std::int64_t>(paid, std::numeric_limits<int>::max())));
 }
 
 void WinUI::AfterReward() {
   Hide();
-  auto& balance = SLS::Data().Game.Coins;
-  const std::int64_t paid = static_cast<std::int64_t>(balance.Value()) + 3LL * rewardMultiplied;
-  balance.SetValue(static_cast<int>(std::min<std::int64_t>(paid, std::numeric_limits<int>::max())));
+  Pay(3LL * rewardMultiplied);
   GameC::Instance()->NextAfterReward();
 }
 
 void WinUI::ElementOpened() {
-  AdController* ads = AdController::Instance();
-  if (!ads->IsRewardedReady()) return;
-  if (!BeginLeaving()) return;
-  eng::Ref<WinUI> self(this);
-  ads->ShowRewarded(
-      kRewardName,
-      [self] {
-        if (self) self->AfterElementOpened();
-      },
-      [self] {
-        if (self) self->AdNotEarned();
-      });
+  ShowRewardedThen(&WinUI::AfterElementOpened);
 }
 
 void WinUI::AfterElementOpened() {

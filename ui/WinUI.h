@@ -18,6 +18,7 @@
 // except a win that opens an element, where the element screen releases it
 // (Continue) once its offer has had its time.
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/Object.h"
@@ -70,6 +71,8 @@ class WinUI : public BaseEndScreenUI {
   void LockButtons();
   /// An advertisement that did not succeed: the screen is as it was.
   void AdNotEarned();
+  void ShowRewardedThen(void (WinUI::*after)());
+  void Pay(std::int64_t coins);
   bool ElementFull() const;
 
   bool leaving_ = false;
