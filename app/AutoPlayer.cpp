@@ -203,23 +203,28 @@ void AutoPlayer::NewLevel(int level) {
   level_ = level;
 }
 
+void AutoPlayer::Track::Record(double now, const Box& box) {
+  if (history.empty()) {
+    seen = box;
+  } else {
+    seen.min = glm::min(seen.min, box.min);
+    seen.max = glm::max(seen.max, box.max);
+  }
+  history.push_back({now, box});
+  // Keep one loop and a little more.
+  const double keep = std::max(period, 0.1) + 0.5;
+  auto first = std::find_if(history.begin(), history.end(),
+                            [&](const Sample& s) { return s.time >= now - keep; });
+  history.erase(history.begin(), first);
+}
+
 void AutoPlayer::Observe(double now) {
   for (Obstacle* o : engine_.FindObjectsOfType<Obstacle>()) {
     glm::vec3 lo, hi;
     if (!TriggerBounds(o->gameObject(), lo, hi)) continue;
     Track& t = hazards_[o->GetInstanceID()];
     t.period = HazardPeriod(*o);
-    if (t.history.empty()) {
-      t.seen = {lo, hi};
-    } else {
-      t.seen.min = glm::min(t.seen.min, lo);
-      t.seen.max = glm::max(t.seen.max, hi);
-    }
-    t.history.push_back({now, {lo, hi}});
-    const double keep = std::max(t.period, 0.1) + 0.5;
-    auto first = std::find_if(t.history.begin(), t.history.end(),
-                              [&](const Sample& s) { return s.time >= now - keep; });
-    t.history.erase(t.history.begin(), first);
+    t.Record(now, {lo, hi});
   }
   for (SwampDemon* d : engine_.FindObjectsOfType<SwampDemon>()) {
     if (d->dead) continue;
@@ -227,17 +232,7 @@ void AutoPlayer::Observe(double now) {
     if (!TriggerBounds(d->gameObject(), lo, hi)) continue;
     Track& t = demons_[d->GetInstanceID()];
     t.period = d->moveAble ? 2.0 * d->moveTime : 0.0;
-    if (t.history.empty()) {
-      t.seen = {lo, hi};
-    } else {
-      t.seen.min = glm::min(t.seen.min, lo);
-      t.seen.max = glm::max(t.seen.max, hi);
-    }
-    t.history.push_back({now, {lo, hi}});
-    const double keep = std::max(t.period, 0.1) + 0.5;
-    auto first = std::find_if(t.history.begin(), t.history.end(),
-                              [&](const Sample& s) { return s.time >= now - keep; });
-    t.history.erase(t.history.begin(), first);
+    t.Record(now, {lo, hi});
   }
 }
 

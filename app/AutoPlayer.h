@@ -54,6 +54,8 @@ class AutoPlayer {
     std::vector<Sample> history;
     Box seen;  // every place it has been
     Box At(double time, double now) const;
+    /// Adds where it is now.
+    void Record(double now, const Box& box);
   };
   struct Item {
     float x = 0, z = 0;  // at the moment the runner reaches its row

@@ -16,13 +16,10 @@ sprite atlas does not have are built from its shapes here (a skin's picture is t
 skin's colour under a head). Change a look, a price or a place here and run the script again.
 """
 
-import json
 import os
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-OUT = os.path.join(ROOT, "assets", "prefabs", "ui")
+from ui_prefab import OUT, button, full, image, local, node, rect, ref, text, write
 
-W, H = 720, 1280
 
 # --- the look (the same palette as the other screens) ------------------------------------------
 
@@ -52,66 +49,6 @@ PRIVACY_URL = "https://runner.example.com/privacy"
 # --- building blocks --------------------------------------------------------------------------
 
 
-def rect(x, y, w, h, edge="center"):
-    """A rectangle centred on design point (x, y), hung from the screen's top, centre or bottom
-    (or a corner: "bottom-right")."""
-    if edge == "top":
-        return {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1],
-                "anchoredPosition": [x, -y], "sizeDelta": [w, h]}
-    if edge == "bottom":
-        return {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0],
-                "anchoredPosition": [x, H - y], "sizeDelta": [w, h]}
-    if edge == "bottom-right":
-        return {"type": "RectTransform", "anchorMin": [1, 0], "anchorMax": [1, 0],
-                "anchoredPosition": [x - W, H - y], "sizeDelta": [w, h]}
-    return {"type": "RectTransform", "anchoredPosition": [x - W / 2, H / 2 - y], "sizeDelta": [w, h]}
-
-
-def local(x, y, w, h):
-    """A rectangle centred (x, y) from its parent's centre, y up."""
-    return {"type": "RectTransform", "anchoredPosition": [x, y], "sizeDelta": [w, h]}
-
-
-def full():
-    return {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}
-
-
-def image(sprite, color, raycast=False, **extra):
-    c = {"type": "Image", "color": color, "raycastTarget": raycast}
-    if sprite:
-        c["sprite"] = sprite
-    c.update(extra)
-    return c
-
-
-def text(value, size, color=WHITE, align="MiddleCenter", bold=True):
-    return {"type": "Text", "text": value, "fontSize": size, "color": color, "alignment": align,
-            "bold": bold, "wrap": False, "raycastTarget": False}
-
-
-def button(**extra):
-    c = {"type": "Button", "pressedScale": 0.93}
-    c.update(extra)
-    return c
-
-
-def node(name, components=None, children=None, id=None, active=None):
-    n = {"name": name}
-    if id:
-        n["id"] = id
-    if active is not None:
-        n["active"] = active
-    if components:
-        n["components"] = components
-    if children:
-        n["children"] = children
-    return n
-
-
-def ref(path):
-    return {"ref": path}
-
-
 def pill(name, place, colour, caption, size=36, caption_colour=WHITE, id=None, active=None,
          extra=None, icon=None):
     """A rounded button with a caption (and an icon left of it)."""
@@ -127,14 +64,6 @@ def pill(name, place, colour, caption, size=36, caption_colour=WHITE, id=None, a
     comps = [place, image("rounded", colour, raycast=True), button()]
     comps += extra or []
     return node(name, comps, children, id=id, active=active)
-
-
-def write(name, obj):
-    path = os.path.join(OUT, name)
-    with open(path, "w") as f:
-        json.dump({"object": obj}, f, indent=1)
-        f.write("\n")
-    print("wrote", os.path.relpath(path, ROOT))
 
 
 # --- the skin shop ----------------------------------------------------------------------------
