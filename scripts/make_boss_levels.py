@@ -6,13 +6,13 @@
 Writes (new files, written whole; the same files on every run)
     assets/prefabs/characters/Boss.json       the iron warlord of level 5
     assets/animators/Boss.json                its idle, hammer slam ("Heavy"), dazed, flinch, stun
-    assets/prefabs/characters/LavaTitan.json  the lava titan of level 10
-    assets/animators/LavaTitan.json           its idle, double-fist slam ("Heavy"), dazed, flinch,
+    assets/prefabs/characters/StormTitan.json the storm titan of level 10
+    assets/animators/StormTitan.json          its idle, double-fist slam ("Heavy"), dazed, flinch,
                                               topple ("Win")
     assets/scenes/Level05.json                the temple run over a jade lake into the arena
-    assets/scenes/Level10.json                the long night run across the volcano into the caldera
+    assets/scenes/Level10.json                the long dawn run over the clouds to the sky citadel
     assets/materials/Arena_*.json             level 5's marble, floor, gold and lake
-    assets/materials/Caldera_*.json           level 10's sky, basalt, lava, obsidian and embers
+    assets/materials/Citadel_*.json           level 10's sky, stone, clouds, gold and sparks
 
 A boss level reads as its look (sky, fog, light, scenery), its run (the table of power-ups,
 portals, demons and hazards) and its fight (the arena, the boss and the fight's settings on the
@@ -251,40 +251,41 @@ def boss_controller():
 
 
 
-# --- the lava titan (level 10) ------------------------------------------------------------------
+# --- the storm titan (level 10) -----------------------------------------------------------------
 
-BASALT = lit("#3b3034", rim=0.3, smooth=0.2)
-BASALT_DARK = lit("#231b1f", rim=0.2, smooth=0.15)
-MAGMA = unlit("#ff6a14")
-CORE = unlit("#ffc247")
-BONE = lit("#dccbaa", rim=0.25, smooth=0.45)
-EYES = unlit("#fff07a")
+# Storm-grey stone split by seams of lightning, gilded horns and spikes.
+STONE = lit("#3c4058", rim=0.35, smooth=0.25)
+STONE_DARK = lit("#262a3c", rim=0.25, smooth=0.2)
+SPARK = unlit("#3fe0ff")
+CORE = unlit("#e6ffff")
+GILT = lit("#e6bf5c", rim=0.3, smooth=0.7, emission="#2a1c00")
+EYES = unlit("#d8ffff")
 TITAN_BODY_Y = 1.9
 TITAN_REST_L, TITAN_REST_R = (-6, 0, -10), (-6, 0, 10)
 
 
-def titan_cracks(points):
-    """Glowing seams in the rock: thin bars at (x, y, z, length, turn about z)."""
+def titan_seams(points):
+    """Seams of lightning in the stone: thin bars at (x, y, z, length, turn about z)."""
     return [part("Box", size=(length, 0.09, 0.06), position=(x, y, z), rotation=(0, 0, turn))
             for x, y, z, length, turn in points]
 
 
 def titan_arm(side):
     s = -1 if side == "L" else 1
-    seams = titan_cracks([(0.2 * s, -0.5, 0.5, 0.6, 70), (-0.1 * s, -1.4, 0.55, 0.5, -60)])
+    seams = titan_seams([(0.2 * s, -0.5, 0.5, 0.6, 70), (-0.1 * s, -1.4, 0.55, 0.5, -60)])
     return limb("Arm" + side, None, (1.75 * s, 2.05, 0.1), 3.0,
                 capsule_collider((0, -1.0, 0), 0.55, 2.3), "titanBody", [
-                    shape("Upper", prim("Capsule", radius=0.58, height=1.5), BASALT,
+                    shape("Upper", prim("Capsule", radius=0.58, height=1.5), STONE,
                           position=(0, -0.6, 0)),
                     shape("Forearm", prim("Cylinder", radius=0.5, topRadius=0.62, height=1.0,
-                                          segments=9), BASALT_DARK, position=(0, -1.45, 0.05),
+                                          segments=9), STONE_DARK, position=(0, -1.45, 0.05),
                           rotation=(180, 0, 0)),
-                    # A boulder of a fist, its knuckles glowing.
-                    shape("Fist", prim("Sphere", radius=0.78, segments=10, rings=7), BASALT,
+                    # A boulder of a fist, its knuckles crackling.
+                    shape("Fist", prim("Sphere", radius=0.78, segments=10, rings=7), STONE,
                           position=(0, -2.2, 0.08), scale=(1.0, 0.9, 1.05)),
                     shape("Knuckles", prim("RoundedBox", size=(1.0, 0.2, 0.2), radius=0.08),
-                          MAGMA, position=(0, -2.05, 0.78)),
-                    node("Seams", [renderer(prim("Compound", parts=seams), [MAGMA], False)]),
+                          SPARK, position=(0, -2.05, 0.78)),
+                    node("Seams", [renderer(prim("Compound", parts=seams), [SPARK], False)]),
                 ], rotation=TITAN_REST_L if side == "L" else TITAN_REST_R)
 
 
@@ -292,47 +293,47 @@ def titan_leg(side):
     s = -1 if side == "L" else 1
     return limb("Leg" + side, None, (0.85 * s, 0.1, 0), 3.0,
                 capsule_collider((0, -0.95, 0), 0.5, 1.8), "titanBody", [
-                    shape("Thigh", prim("Capsule", radius=0.56, height=1.3), BASALT_DARK,
+                    shape("Thigh", prim("Capsule", radius=0.56, height=1.3), STONE_DARK,
                           position=(0, -0.55, 0)),
                     shape("Shin", prim("Cylinder", radius=0.5, topRadius=0.42, height=0.8,
-                                       segments=9), BASALT, position=(0, -1.3, 0.05)),
+                                       segments=9), STONE, position=(0, -1.3, 0.05)),
                     shape("Foot", prim("RoundedBox", size=(0.95, 0.42, 1.2), radius=0.16),
-                          BASALT_DARK, position=(0, -1.78, 0.16)),
+                          STONE_DARK, position=(0, -1.78, 0.16)),
                 ])
 
 
 def titan_horn(s):
-    """A bone horn sweeping out of the brow and up, in three narrowing pieces."""
+    """A gilded horn sweeping out of the brow and up, in three narrowing pieces."""
     return node("Horn" + ("L" if s < 0 else "R"), [renderer(prim("Compound", parts=[
         part("Cone", radius=0.24, height=0.7, position=(0.3 * s, 0.05, 0),
              rotation=(0, 0, -80 * s)),
         part("Cone", radius=0.17, height=0.6, position=(0.62 * s, 0.3, 0),
              rotation=(0, 0, -35 * s)),
         part("Cone", radius=0.1, height=0.5, position=(0.74 * s, 0.72, 0), rotation=(0, 0, 5 * s)),
-    ]), [BONE])], position=(0.35 * s, 0.3, 0.05))
+    ]), [GILT])], position=(0.35 * s, 0.3, 0.05))
 
 
 def titan_head():
     return limb("Head", None, (0, 2.15, 0.75), 2.0, {"type": "SphereCollider", "radius": 0.55},
                 "titanBody", [
                     shape("Skull", prim("RoundedBox", size=(1.05, 0.85, 0.95), radius=0.32),
-                          BASALT),
+                          STONE),
                     shape("Brow", prim("RoundedBox", size=(1.15, 0.22, 0.35), radius=0.08),
-                          BASALT_DARK, position=(0, 0.2, 0.38), rotation=(-10, 0, 0)),
+                          STONE_DARK, position=(0, 0.2, 0.38), rotation=(-10, 0, 0)),
                     shape("EyeL", prim("Sphere", radius=0.1, segments=8, rings=5), EYES,
                           position=(-0.24, 0.07, 0.47), scale=(1.4, 0.7, 0.6)),
                     shape("EyeR", prim("Sphere", radius=0.1, segments=8, rings=5), EYES,
                           position=(0.24, 0.07, 0.47), scale=(1.4, 0.7, 0.6)),
                     shape("Jaw", prim("RoundedBox", size=(0.95, 0.35, 0.75), radius=0.12),
-                          BASALT_DARK, position=(0, -0.4, 0.15)),
-                    shape("Maw", prim("Box", size=(0.7, 0.08, 0.05)), MAGMA,
+                          STONE_DARK, position=(0, -0.4, 0.15)),
+                    shape("Maw", prim("Box", size=(0.7, 0.08, 0.05)), SPARK,
                           position=(0, -0.22, 0.52)),
                     titan_horn(-1), titan_horn(1),
                 ])
 
 
 def titan_prefab():
-    # Rock spikes along the back and on the shoulder boulders, tipped with glowing seams.
+    # Gilded spikes along the back and on the shoulder boulders.
     spikes = []
     for k, (y, z, lean, size) in enumerate(((2.15, -0.85, -35, 0.55), (1.5, -1.0, -50, 0.5),
                                              (0.85, -0.95, -60, 0.4))):
@@ -343,52 +344,52 @@ def titan_prefab():
                         rotation=(-10, 0, -25 * s)),
                    part("Cone", radius=0.22, height=0.8, position=(2.0 * s, 2.45, 0.2),
                         rotation=(10, 0, -60 * s))]
-    seams = titan_cracks([(-0.55, 1.75, 0.93, 0.8, 35), (0.6, 1.6, 0.95, 0.9, -40),
+    seams = titan_seams([(-0.55, 1.75, 0.93, 0.8, 35), (0.6, 1.6, 0.95, 0.9, -40),
                           (-0.3, 0.85, 0.98, 0.7, -20), (0.45, 0.75, 0.95, 0.6, 50),
                           (0.0, 2.25, 0.85, 0.5, 5)])
     body = limb("Body", "titanBody", (0, TITAN_BODY_Y, 0), 14,
                 box_collider((0, 1.25, 0), (3.0, 2.3, 1.9)), None, [
                     # A hunched trunk: wide at the shoulders, the head sunk between them.
-                    shape("Chest", prim("RoundedBox", size=(3.0, 2.0, 1.9), radius=0.55), BASALT,
+                    shape("Chest", prim("RoundedBox", size=(3.0, 2.0, 1.9), radius=0.55), STONE,
                           position=(0, 1.45, 0), rotation=(14, 0, 0)),
-                    shape("Belly", prim("Sphere", radius=1.1, segments=14, rings=9), BASALT_DARK,
+                    shape("Belly", prim("Sphere", radius=1.1, segments=14, rings=9), STONE_DARK,
                           position=(0, 0.45, 0.05), scale=(1.15, 0.75, 0.9)),
-                    # The molten heart showing through the split chest.
+                    # The storm's heart showing through the split chest.
                     shape("Core", prim("Sphere", radius=0.42, segments=14, rings=9), CORE,
                           position=(0, 1.3, 0.93), scale=(1, 1.15, 0.45)),
-                    shape("CoreRim", prim("Torus", radius=0.5, tube=0.1, segments=14), MAGMA,
+                    shape("CoreRim", prim("Torus", radius=0.5, tube=0.1, segments=14), SPARK,
                           position=(0, 1.3, 0.95), rotation=(90, 0, 0)),
-                    shape("ShoulderL", prim("Sphere", radius=0.9, segments=10, rings=7), BASALT,
+                    shape("ShoulderL", prim("Sphere", radius=0.9, segments=10, rings=7), STONE,
                           position=(-1.55, 2.1, 0), scale=(1.0, 0.85, 1.0)),
-                    shape("ShoulderR", prim("Sphere", radius=0.9, segments=10, rings=7), BASALT,
+                    shape("ShoulderR", prim("Sphere", radius=0.9, segments=10, rings=7), STONE,
                           position=(1.55, 2.1, 0), scale=(1.0, 0.85, 1.0)),
-                    shape("Girdle", prim("Torus", radius=1.05, tube=0.13, segments=22), MAGMA,
+                    shape("Girdle", prim("Torus", radius=1.05, tube=0.13, segments=22), SPARK,
                           position=(0, 0.2, 0), scale=(1.12, 1, 0.85)),
-                    node("Spikes", [renderer(prim("Compound", parts=spikes), [BONE])]),
-                    node("Seams", [renderer(prim("Compound", parts=seams), [MAGMA], False)]),
-                    node("Embers", [particles(
-                        duration=1, looping=True, playOnAwake=True, startLifetime=[0.8, 1.6],
-                        startSpeed=[0.6, 1.4], startSize=[0.08, 0.18], startColor="#ffb23a",
-                        rateOverTime=18, shape={"type": "box", "box": [3.2, 0.4, 1.4]},
+                    node("Spikes", [renderer(prim("Compound", parts=spikes), [GILT])]),
+                    node("Seams", [renderer(prim("Compound", parts=seams), [SPARK], False)]),
+                    node("Sparks", [particles(
+                        duration=1, looping=True, playOnAwake=True, startLifetime=[0.3, 0.7],
+                        startSpeed=[1.5, 3.5], startSize=[0.06, 0.14], startColor="#bfffff",
+                        rateOverTime=24, shape={"type": "box", "box": [3.2, 0.4, 1.4]},
                         sizeOverLifetime={"start": 1, "end": 0}, simulationSpace="world",
                         maxParticles=40,
-                        colorOverLifetime={"keys": [{"t": 0, "color": "#ffe08a"},
-                                                    {"t": 1, "color": "#ff3a0a00"}]})],
+                        colorOverLifetime={"keys": [{"t": 0, "color": "#ffffff"},
+                                                    {"t": 1, "color": "#3fd8ff00"}]})],
                         position=(0, 2.6, -0.2), rotation=(-90, 0, 0)),
                     titan_head(), titan_arm("L"), titan_arm("R"), titan_leg("L"), titan_leg("R"),
                 ])
     wind = node("WindLines", [particles(
         duration=1, looping=True, playOnAwake=False, startLifetime=[0.2, 0.35],
-        startSpeed=[10, 16], startSize=[0.12, 0.24], startColor="#ffd2a0cc", rateOverTime=160,
+        startSpeed=[10, 16], startSize=[0.12, 0.24], startColor="#ffffffcc", rateOverTime=160,
         shape={"type": "box", "box": [4.0, 4.2, 0.4]}, sizeOverLifetime={"start": 1, "end": 0.3},
         simulationSpace="world", maxParticles=90)], position=(0, 2.4, -1.0))
     glow = shape("Glow", prim("Cylinder", radius=2.1, height=0.02, segments=24),
-                 unlit("#ff6a1455", True), position=(0, 0.03, 0), shadows=False)
-    return {"object": node("Lava Titan", [
+                 unlit("#2a305066", True), position=(0, 0.03, 0), shadows=False)
+    return {"object": node("Storm Titan", [
         {"type": "Rigidbody", "mass": 1, "isKinematic": True, "useGravity": False},
         # Above the knees, as the warlord's: the slam's ray leaves a unit over the feet.
         capsule_collider((0, 3.25, 0), 1.55, 3.6),
-        {"type": "Animator", "controller": "animators/LavaTitan.json"},
+        {"type": "Animator", "controller": "animators/StormTitan.json"},
         {"type": "RagdollHandler", "isRagdollEnabled": False},
         {"type": "AnimatorEvents"},
         {"type": "Boss", "anim": ref("titan"), "ragdoll": ref("titan"),
@@ -770,7 +771,7 @@ ARENA_MATERIALS = {
 }
 
 
-# --- level 10: the lava titan's caldera, at night --------------------------------------------------
+# --- level 10: the storm titan's citadel above the clouds, at dawn --------------------------------
 
 L10_PLATFORMS = 15
 L10_TRACK_END = 20.0 * L10_PLATFORMS
@@ -823,41 +824,54 @@ L10_RUN = [
 L10_FIGHT = {"timeToRotate": 0.75, "timeToEvade": 0.75, "evadeCounts": 5}
 
 
-def volcano(name, x, z, height, radius):
-    kids = [shape("Cone", prim("Cylinder", radius=radius, topRadius=radius * 0.22,
-                               height=height, segments=11), "Caldera_Basalt",
-                  position=(0, height / 2, 0), shadows=False),
-            shape("Crater", prim("Torus", radius=radius * 0.22, tube=radius * 0.05, segments=16),
-                  "Caldera_Lava", position=(0, height, 0), shadows=False),
-            # Lava runs down one flank.
-            shape("Flow", prim("Box", size=(radius * 0.12, height * 1.02, 0.3)), "Caldera_Lava",
-                  position=(0, height * 0.5, -radius * 0.6), rotation=(-math.degrees(
-                      math.atan2(radius * 0.78, height)), 0, 0), shadows=False)]
-    return node(name, children=kids, position=(x, -4, z))
+def puff(name, x, y, z, size, turn):
+    """A heap of cloud: a few round billows."""
+    return node(name, [renderer(prim("Compound", parts=[
+        part("Sphere", radius=size, segments=12, rings=8, scale=(1.3, 0.7, 1.0)),
+        part("Sphere", radius=size * 0.75, segments=12, rings=8, position=(size * 1.1, -0.2, 0.3),
+             scale=(1.2, 0.7, 1.0)),
+        part("Sphere", radius=size * 0.6, segments=12, rings=8,
+             position=(-size * 1.0, -0.3, -0.4), scale=(1.2, 0.7, 1.0)),
+    ]), ["Citadel_Puff"], False)], position=(x, y, z), rotation=(0, turn, 0))
 
 
-def spire(name, x, z, height, flame):
-    kids = [shape("Rock", prim("Cone", radius=0.9, height=height, segments=6), "Caldera_Obsidian",
+def islet(name, x, y, z, radius, tower):
+    """A rock floating over the clouds, its underside a long point, a ruined tower on top."""
+    kids = [shape("Top", prim("Cylinder", radius=radius, height=0.8, segments=9), "Citadel_Stone",
+                  position=(0, -0.4, 0), shadows=False),
+            shape("Grass", prim("Cylinder", radius=radius * 0.92, height=0.12, segments=9),
+                  "Citadel_Moss", position=(0, 0.02, 0), shadows=False),
+            shape("Root", prim("Cone", radius=radius, height=radius * 1.8, segments=9),
+                  "Citadel_StoneDark", position=(0, -0.8 - radius * 0.9, 0), rotation=(180, 0, 0),
+                  shadows=False)]
+    if tower:
+        h = radius * 1.6
+        kids += [shape("Tower", prim("Cylinder", radius=radius * 0.3, height=h, segments=10),
+                       "Citadel_Marble", position=(0, h / 2, 0), shadows=False),
+                 shape("Cap", prim("Cone", radius=radius * 0.38, height=radius * 0.6,
+                                   segments=10), "Citadel_Gold", position=(0, h + radius * 0.3, 0),
+                       shadows=False)]
+    return node(name, children=kids, position=(x, y, z))
+
+
+def rod(name, x, z, height, sparks):
+    """A lightning rod of the citadel: a stone obelisk with a gold point."""
+    kids = [shape("Shaft", prim("Box", size=(0.9, height, 0.9)), "Citadel_Marble",
                   position=(0, height / 2, 0)),
-            shape("Seam", prim("Box", size=(0.12, height * 0.6, 0.12)), "Caldera_Lava",
-                  position=(0, height * 0.35, 0.55), rotation=(-8, 0, 0), shadows=False)]
-    if flame:
-        kids.append(node("Embers", [particles(
-            duration=1, looping=True, playOnAwake=True, startLifetime=[0.6, 1.2],
-            startSpeed=[1.2, 2.6], startSize=[0.2, 0.5], startColor="#ff9a2a", rateOverTime=22,
-            shape={"type": "cone", "radius": 0.3, "angle": 18},
-            sizeOverLifetime={"start": 1, "end": 0}, simulationSpace="world", maxParticles=36,
-            colorOverLifetime={"keys": [{"t": 0, "color": "#ffe08a"},
-                                        {"t": 1, "color": "#ff2a0a00"}]})],
-            position=(0, height * 0.98, 0), rotation=(-90, 0, 0)))
-    return node(name, children=kids, position=(x, -3.5, z))
-
-
-def crust(name, x, z, radius, turn):
-    """A raft of cooled rock drifting on the lava."""
-    return shape(name, prim("Cylinder", radius=radius, height=0.3, segments=7), "Caldera_Crust",
-                 position=(x, -2.95, z), rotation=(0, turn, 0), scale=(1.0, 1.0, 0.65),
-                 shadows=False)
+            shape("Band", prim("Box", size=(1.0, 0.25, 1.0)), "Citadel_Gold",
+                  position=(0, height * 0.7, 0)),
+            shape("Point", prim("Cone", radius=0.5, height=1.6, segments=4), "Citadel_Gold",
+                  position=(0, height + 0.8, 0), rotation=(0, 45, 0))]
+    if sparks:
+        kids.append(node("Sparks", [particles(
+            duration=1, looping=True, playOnAwake=True, startLifetime=[0.2, 0.5],
+            startSpeed=[2, 5], startSize=[0.1, 0.25], startColor="#bfffff", rateOverTime=26,
+            shape={"type": "sphere", "radius": 0.3}, sizeOverLifetime={"start": 1, "end": 0},
+            simulationSpace="world", maxParticles=30,
+            colorOverLifetime={"keys": [{"t": 0, "color": "#ffffff"},
+                                        {"t": 1, "color": "#3fd8ff00"}]})],
+            position=(0, height + 1.7, 0)))
+    return node(name, children=kids, position=(x, -3.0, z))
 
 
 def level10():
@@ -867,72 +881,86 @@ def level10():
             part("Cylinder", radius=L10_ARENA_R, height=1.2, segments=12, position=(0, -0.6, 0)),
             part("Cylinder", radius=L10_ARENA_R - 0.7, height=0.06, segments=12,
                  position=(0, 0.0, 0), slot=1),
-            # A glowing ring of runes the runner circles on, and the molten rim of the rock.
+            # A ring of lightning the runner circles on, and the titan's own mark under it.
             part("Torus", radius=CIRCLE, tube=0.1, segments=36, position=(0, 0.04, -1.0), slot=2),
             part("Torus", radius=1.6, tube=0.08, segments=24, position=(0, 0.04, -1.0), slot=2),
             part("Cylinder", radius=L10_ARENA_R + 0.6, topRadius=L10_ARENA_R, height=0.6,
-                 segments=12, position=(0, -1.4, 0), slot=2),
-        ]), ["Caldera_Basalt", "Caldera_Floor", "Caldera_Lava"], shadows=False),
+                 segments=12, position=(0, -1.4, 0), slot=3),
+            # The citadel floats: its rock runs down to a point far below.
+            part("Cone", radius=L10_ARENA_R + 0.4, height=16, segments=12, position=(0, -9.7, 0),
+                 rotation=(180, 0, 0), slot=4),
+        ]), ["Citadel_Stone", "Citadel_Floor", "Citadel_Spark", "Citadel_Gold",
+             "Citadel_StoneDark"], shadows=False),
     ], position=(0, 0, arena_c))
     arena_ground = node("Arena Ground", [box_collider((0, -0.5, 0), (L10_ARENA_R * 2, 1,
                                                                       L10_ARENA_R * 2))],
                         position=(0, 0, arena_c), tag="Ground")
     bridge = node("Bridge", [renderer(prim("Compound", parts=[
         part("Box", size=(8, 1.0, 4)),
-        part("Box", size=(0.2, 0.06, 4), position=(-3.2, 0.52, 0), slot=1),
-        part("Box", size=(0.2, 0.06, 4), position=(3.2, 0.52, 0), slot=1),
-    ]), ["Caldera_Basalt", "Caldera_Lava"]), box_collider((0, 0, 0), (8, 1.0, 4))],
+        part("Box", size=(0.3, 0.08, 4), position=(-3.2, 0.52, 0), slot=1),
+        part("Box", size=(0.3, 0.08, 4), position=(3.2, 0.52, 0), slot=1),
+    ]), ["Citadel_Marble", "Citadel_Gold"]), box_collider((0, 0, 0), (8, 1.0, 4))],
         position=(0, -0.52, L10_TRACK_END + 1.5), tag="Ground")
-    spires = [spire("Spire %d" % (k + 1), x, z, 9 + 3 * (k % 3), k % 2 == 0)
-              for k, x, z in ring(10, DECOR_R, L10_BOSS_Z, 18, L10_TRACK_END)]
+    rods = [rod("Rod %d" % (k + 1), x, z, 10 + 3 * (k % 3), k % 2 == 0)
+            for k, x, z in ring(10, DECOR_R, L10_BOSS_Z, 18, L10_TRACK_END)]
     track = node("Track", children=platforms(L10_PLATFORMS) + [
         {"prefab": "prefabs/track/FinishGate.json", "name": "Finish",
          "position": [0, 0, L10_FINISH]},
         finish_trigger(L10_FINISH), bridge, arena, arena_ground,
-        {"prefab": "prefabs/characters/LavaTitan.json", "name": "Lava Titan",
+        {"prefab": "prefabs/characters/StormTitan.json", "name": "Storm Titan",
          "position": [0, 0, L10_BOSS_Z], "rotation": [0, 180, 0]},
-    ] + spires)
-    lava = shape("Lava Sea", prim("Plane", size=(420, 520)), "Caldera_Lava",
-                 position=(0, -3.0, 170), shadows=False)
-    scenery = [lava]
-    # Rafts of crust on both sides of the track, fewer near it so the glow shows under it.
-    for k in range(22):
+    ] + rods)
+    scenery = [shape("Cloud Sea", prim("Plane", size=(480, 560)), "Citadel_Cloud",
+                     position=(0, -9.0, 180), shadows=False)]
+    # Billows of cloud on both sides, some close under the track, most far out.
+    for k in range(26):
         side = -1 if k % 2 else 1
-        x = side * (9 + (k * 7) % 17)
-        z = 6 + k * 15.5
-        scenery.append(crust("Crust %d" % (k + 1), x, z, 2.2 + (k % 4) * 0.9, (k * 37) % 360))
-    for k in range(12):
+        x = side * (8 + (k * 11) % 30)
+        z = k * 13.0
+        scenery.append(puff("Cloud %d" % (k + 1), x, -6.5 + (k % 3) * 0.8, z, 2.5 + (k % 4),
+                            (k * 47) % 360))
+    for k in range(8):
         side = 1 if k % 2 else -1
-        scenery.append(spire("Track Spire %d" % (k + 1), side * (7.5 + (k % 3) * 1.5),
-                             14 + k * 24, 6 + (k % 4) * 2, k % 3 == 0))
-    for k, (x, z, h, rad) in enumerate(((-60, 120, 38, 30), (70, 200, 46, 34),
-                                        (-45, 330, 52, 36), (55, 420, 40, 30))):
-        scenery.append(volcano("Volcano %d" % (k + 1), x, z, h, rad))
+        scenery.append(islet("Islet %d" % (k + 1), side * (14 + (k % 3) * 6), 1.0 + (k % 4) * 1.5,
+                             20 + k * 34, 2.2 + (k % 3) * 0.8, k % 2 == 0))
+    # Far away, higher up: the rest of the citadel.
+    for k, (x, y, z, rad) in enumerate(((-70, 14, 200, 9), (80, 20, 290, 11), (-55, 26, 420, 12),
+                                        (40, 34, 470, 8))):
+        scenery.append(islet("Far Islet %d" % (k + 1), x, y, z, rad, True))
     return {"objects": sky_and_light(
-        "Caldera_Sky", "#3a1612", (28, 150), "#4a3450", "#a0401a", (38, -150, 0), "#ffb27a",
-        1.0, 0.6)
+        "Citadel_Sky", "#f3d2d8", (40, 170), "#8f8abf", "#b89a9e", (24, -35, 0), "#ffd9b0",
+        1.0, 0.55)
         + rig_and_runner(L10_SPEED, L10_FIGHT, "TITAN",
-                         {"face": "#3b3034", "eyes": "#fff07a", "horns": "#dccbaa"})
+                         {"face": "#4b5066", "eyes": "#d8ffff", "horns": "#e6bf5c"})
         + [track,
            decoration(L10_PLATFORMS, L10_TRACK_END,
-                      [(0, "#5a2a2a"), (0.5, "#7a2e22"), (1, "#9a3a1e")],
-                      [(0, "#ffb23a"), (1, "#ff4a1a")]),
+                      [(0, "#8e7cc8"), (0.5, "#6f8fd8"), (1, "#d88a6a")],
+                      [(0, "#6ff0ff"), (1, "#ffd24a")]),
            node("Scenery", children=scenery), run_objects(L10_RUN)]}
 
 
-CALDERA_MATERIALS = {
-    "Caldera_Sky": {"shader": "Sky", "colors": {"_TopColor": "#0b0612", "_HorizonColor": "#c2401c",
-                                               "_BottomColor": "#3a1008"},
-                    "floats": {"_Exponent": 1.8}},
-    "Caldera_Basalt": {"shader": "Lit", "colors": {"_BaseColor": "#3a3034"},
-                       "floats": {"_Smoothness": 0.25, "_Rim": 0.25}},
-    "Caldera_Floor": {"shader": "Lit", "colors": {"_BaseColor": "#4e3e3c"},
-                      "floats": {"_Smoothness": 0.35}},
-    "Caldera_Obsidian": {"shader": "Lit", "colors": {"_BaseColor": "#1e1822"},
-                         "floats": {"_Smoothness": 0.85, "_Rim": 0.4}},
-    "Caldera_Crust": {"shader": "Lit", "colors": {"_BaseColor": "#2a2020"},
-                      "floats": {"_Smoothness": 0.1}},
-    "Caldera_Lava": {"shader": "Unlit", "colors": {"_BaseColor": "#ff5a12"}},
+CITADEL_MATERIALS = {
+    "Citadel_Sky": {"shader": "Sky", "colors": {"_TopColor": "#4a58b8", "_HorizonColor": "#ffc3a6",
+                                               "_BottomColor": "#fbe8ee"},
+                    "floats": {"_Exponent": 0.9}},
+    "Citadel_Cloud": {"shader": "Lit", "colors": {"_BaseColor": "#f4d4de"},
+                      "floats": {"_Smoothness": 0.1, "_Rim": 0.3}},
+    "Citadel_Puff": {"shader": "Lit", "colors": {"_BaseColor": "#ffffff"},
+                     "floats": {"_Smoothness": 0.05, "_Rim": 0.7}},
+    "Citadel_Stone": {"shader": "Lit", "colors": {"_BaseColor": "#7e7a9c"},
+                      "floats": {"_Smoothness": 0.3, "_Rim": 0.2}},
+    "Citadel_StoneDark": {"shader": "Lit", "colors": {"_BaseColor": "#55506e"},
+                          "floats": {"_Smoothness": 0.2, "_Rim": 0.3}},
+    "Citadel_Floor": {"shader": "Lit", "colors": {"_BaseColor": "#a9a2c8"},
+                      "floats": {"_Smoothness": 0.5}},
+    "Citadel_Marble": {"shader": "Lit", "colors": {"_BaseColor": "#f4eef4"},
+                       "floats": {"_Smoothness": 0.55}},
+    "Citadel_Moss": {"shader": "Lit", "colors": {"_BaseColor": "#9fd39a"},
+                     "floats": {"_Smoothness": 0.2}},
+    "Citadel_Gold": {"shader": "Lit", "colors": {"_BaseColor": "#e6bf5c",
+                                                "_EmissionColor": "#2a1c00"},
+                     "floats": {"_Smoothness": 0.8}},
+    "Citadel_Spark": {"shader": "Unlit", "colors": {"_BaseColor": "#29c8ff"}},
 }
 
 
@@ -947,9 +975,9 @@ def write(rel, value):
 def main():
     write("assets/prefabs/characters/Boss.json", boss_prefab())
     write("assets/animators/Boss.json", boss_controller())
-    write("assets/prefabs/characters/LavaTitan.json", titan_prefab())
-    write("assets/animators/LavaTitan.json", titan_controller())
-    for name, m in sorted(ARENA_MATERIALS.items()) + sorted(CALDERA_MATERIALS.items()):
+    write("assets/prefabs/characters/StormTitan.json", titan_prefab())
+    write("assets/animators/StormTitan.json", titan_controller())
+    for name, m in sorted(ARENA_MATERIALS.items()) + sorted(CITADEL_MATERIALS.items()):
         write("assets/materials/%s.json" % name, m)
     write("assets/scenes/Level05.json", level5())
     write("assets/scenes/Level10.json", level10())
