@@ -2,11 +2,11 @@
 // wins them one after the other, each paid and followed by the next; and each
 // level can be lost, as a runner that never steers dies on it.
 //
-// The table lists levels 1 to 12 (11 and 12 are levels 1 and 2 again through
-// the loop). Levels 4 and 6 to 10 are still placeholder scenes of one empty
-// object, with no runner or track: they are marked `real = false` and reported
-// as not played yet (not silently passed); so are 11 and 12, which the loop
-// only reaches through them. Marking a level real puts it in both tests.
+// The table lists levels 1 to 12 (11 and 12 are levels 3 and 4 again: the loop
+// after level 10 starts past the boot scene's level offset of 2). A level still
+// a placeholder scene, with no runner or track, is marked `real = false` and
+// reported as not played yet (not silently passed). Marking a level real puts it
+// in both tests.
 
 #include <gtest/gtest.h>
 
@@ -28,8 +28,8 @@ struct Level {
 };
 
 const std::vector<Level> kLevels = {
-    {1, true},  {2, true},  {3, true},  {4, false},  {5, true},   {6, false},
-    {7, false}, {8, false}, {9, false}, {10, false}, {11, false}, {12, false},
+    {1, true}, {2, true}, {3, true}, {4, true},   {5, true},   {6, true},
+    {7, true}, {8, true}, {9, true}, {10, false}, {11, true}, {12, true},
 };
 
 std::vector<nlohmann::json> PlayRunner(const std::string& args, int& status) {
@@ -82,7 +82,7 @@ LevelStory Story(const std::vector<nlohmann::json>& trace, int level) {
 }
 
 TEST(AutoPlay, TheBotWinsEveryRealLevelFromAFreshSave) {
-  // Runs of consecutive real levels, each from a fresh save: 1 to 3, then 5.
+  // Runs of consecutive real levels, each from a fresh save.
   std::size_t i = 0;
   while (i < kLevels.size()) {
     if (!kLevels[i].real) {
