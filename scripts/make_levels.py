@@ -558,8 +558,8 @@ def volcano_stretch():
     s.add("Basalt", shape("", prim("Plane", size=(400, STRETCH)), "Volcano_Ground",
                           position=(0, -1.8, 0), shadows=False))
     for side in (-1, 1):
-        s.add("Lava River", shape("", prim("Box", size=(3.4, 0.1, STRETCH)), "Volcano_Lava",
-                                  position=(side * 8, -1.75, 0), shadows=False))
+        s.add("Lava River", shape("", prim("Box", size=(2.2, 0.1, STRETCH)), "Volcano_Lava",
+                                  position=(side * 9, -1.75, 0), shadows=False))
     for x, z in s.sides(8, 13, 26):
         h = s.jitter(3, 7)
         s.add("Spike", shape("", compound(
@@ -801,7 +801,7 @@ LEVELS = [
                       fogEndDistance=105, ambientColor="#a8b49a", ambientGroundColor="#3a4232"),
         sun=dict(rotation=(16, -50, 0), color="#ffd6a8", intensity=0.95, shadowStrength=0.5),
         track=("Swamp_TrackBase", "Swamp_Rail"),
-        platform_colours=([(0, "#b8d47a"), (0.5, "#8fc48a"), (1, "#f0b48a")],
+        platform_colours=([(0, "#b09a66"), (0.5, "#9a8a58"), (1, "#b8866a")],
                           [(0, "#d8f06a"), (1, "#ffb06a")]),
         run=[
             orbs("Bug", 18),
@@ -833,9 +833,9 @@ LEVELS = [
         platforms=16, speed=8,
         settings=dict(skybox="Lagoon_Sky", fogColor="#1e2a55", fogStartDistance=30,
                       fogEndDistance=140, ambientColor="#4a5a9a", ambientGroundColor="#141a30"),
-        sun=dict(rotation=(40, 150, 0), color="#b8c8ff", intensity=0.9, shadowStrength=0.6),
+        sun=dict(rotation=(40, 150, 0), color="#b8c8ff", intensity=0.75, shadowStrength=0.6),
         track=("Lagoon_TrackBase", "Lagoon_Rail"),
-        platform_colours=([(0, "#6a8cff"), (0.5, "#4ad0e0"), (1, "#b07aff")],
+        platform_colours=([(0, "#222c60"), (0.5, "#18485a"), (1, "#382864")],
                           [(0, "#8ab0ff"), (1, "#e0a0ff")]),
         run=[
             orbs("Water", 18),
@@ -870,7 +870,7 @@ LEVELS = [
                       fogEndDistance=150, ambientColor="#d8b890", ambientGroundColor="#5a3e28"),
         sun=dict(rotation=(34, -120, 0), color="#ffd49a", intensity=1.15, shadowStrength=0.6),
         track=("Forest_TrackBase", "Forest_Rail"),
-        platform_colours=([(0, "#ffd05a"), (0.5, "#ff9a3a"), (1, "#e0503a")],
+        platform_colours=([(0, "#d89a4a"), (0.5, "#c8763a"), (1, "#a8523a")],
                           [(0, "#ffe07a"), (1, "#ff7a3a")]),
         run=[
             orbs("Wind", 18),
@@ -901,9 +901,9 @@ LEVELS = [
         platforms=18, speed=9,
         settings=dict(skybox="Snow_Sky", fogColor="#e8f4ff", fogStartDistance=40,
                       fogEndDistance=160, ambientColor="#b8cce8", ambientGroundColor="#8a96a8"),
-        sun=dict(rotation=(60, -20, 0), color="#ffffff", intensity=1.1, shadowStrength=0.5),
+        sun=dict(rotation=(60, -20, 0), color="#ffffff", intensity=1.0, shadowStrength=0.5),
         track=("Snow_TrackBase", "Snow_Rail"),
-        platform_colours=([(0, "#8fd8ff"), (0.5, "#b8c8ff"), (1, "#e0f0ff")],
+        platform_colours=([(0, "#3c5a84"), (0.5, "#48528a"), (1, "#366a7c")],
                           [(0, "#5fc8ff"), (1, "#a0a8ff")]),
         run=[
             orbs("Cloud", 18),
@@ -935,7 +935,7 @@ LEVELS = [
                       fogEndDistance=130, ambientColor="#8a4a40", ambientGroundColor="#1a0e0e"),
         sun=dict(rotation=(30, 60, 0), color="#ff9a6a", intensity=1.0, shadowStrength=0.65),
         track=("Volcano_TrackBase", "Volcano_Rail"),
-        platform_colours=([(0, "#ffb03a"), (0.5, "#ff5a2a"), (1, "#c02a4a")],
+        platform_colours=([(0, "#6a3a34"), (0.5, "#7a2e2a"), (1, "#5a2438")],
                           [(0, "#ffd23f"), (1, "#ff3a2a")]),
         run=[
             orbs("Fire", 18),

@@ -28,7 +28,7 @@ struct Level {
 };
 
 const std::vector<Level> kLevels = {
-    {1, true}, {2, true}, {3, true}, {4, true},   {5, true},   {6, true},
+    {1, true}, {2, true}, {3, true}, {4, true},   {5, true},  {6, true},
     {7, true}, {8, true}, {9, true}, {10, false}, {11, true}, {12, true},
 };
 
@@ -154,10 +154,29 @@ TEST(AutoPlay, FramesStopTheBotWhereTheyEnd) {
 
 namespace {
 
+// The game's assets with level 4 replaced by a scene of one empty object: every
+// other file is a link to the real one.
+std::string AssetsWithAnEmptyLevelFour() {
+  namespace fs = std::filesystem;
+  const fs::path real = fs::path(RUNNER_SOURCE_DIR) / "assets";
+  const fs::path dir = test::MakeTempDir("autoplay-assets");
+  for (const auto& entry : fs::directory_iterator(real))
+    if (entry.path().filename() != "scenes")
+      fs::create_directory_symlink(entry.path(), dir / entry.path().filename());
+  fs::create_directory(dir / "scenes");
+  for (const auto& entry : fs::directory_iterator(real / "scenes"))
+    if (entry.path().filename() != "Level04.json")
+      fs::create_symlink(entry.path(), dir / "scenes" / entry.path().filename());
+  std::ofstream(dir / "scenes" / "Level04.json") << R"({"objects": [{"name": "Level 4"}]})";
+  return dir.string();
+}
+
 TEST(AutoPlay, ALevelTheBotCannotWinEndsTheRunWithAFailure) {
-  // Level 4 has no runner yet: the bot gives up at its safety limit.
+  // A level without a runner: the bot gives up at its safety limit.
+  const std::string assets = AssetsWithAnEmptyLevelFour();
   int status = 0;
-  const auto trace = PlayRunner("--level 4 --autoplay --until 4", status);
+  const auto trace = PlayRunner("--assets " + assets + " --level 4 --autoplay --until 4", status);
+  std::filesystem::remove_all(assets);
   EXPECT_EQ(status, 1);
   EXPECT_TRUE(Story(trace, 4).ends.empty());
 }
