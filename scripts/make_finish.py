@@ -14,8 +14,6 @@ Writes (new files, written whole)
 Changes in place (only the parts named here; the rest of each file is left alone)
     assets/animators/Runner.json           the punch lunges; the victory strike with its marks
     assets/prefabs/characters/Runner.json  fight components, health bars, flash, punch burst
-    assets/scenes/Level01..03.json         the finish zone after the gate, the gate's landing and
-                                           camera points, a far plane that sees down the flight
 
 The flight of a beaten enemy is measured from where it stands: 88 units at no power up to 494
 at full power. The platform is laid out in the enemy's own frame (its origin is the enemy's
@@ -732,104 +730,6 @@ def platform_prefab():
               "position": [0, WALL_Y, r(WALL_MIN)]}])}
 
 
-# --- the levels ---------------------------------------------------------------------------------
-
-
-def find(objects, name):
-    for o in objects:
-        if o.get("name") == name:
-            return o
-    return None
-
-
-def island(name, x, z, flip):
-    s = -1 if flip else 1
-    return node(name, children=[
-        shape("Rock", prim("Cylinder", radius=4.5, topRadius=3.6, height=2.8, segments=10),
-              lit("#b9a48a")),
-        shape("Grass", prim("Cylinder", radius=3.7, height=0.3, segments=10), lit("#7ccf5a"),
-              position=(0, 1.3, 0)),
-        shape("Trunk", prim("Cylinder", radius=0.3, height=2.4), lit("#7a5233"),
-              position=(1.2 * s, 2.6, 0.5)),
-        shape("Crown", prim("Sphere", radius=1.6), lit("#4cbf5a", rim=0.2),
-              position=(1.2 * s, 4.6, 0.5)),
-    ], position=(x, -2.2, z))
-
-
-def finish_scenery(level, e):
-    """Ground under the long finish platform, so the flight does not cross an empty sky."""
-    mid = e + PLATFORM_END / 2
-    out = []
-    if level == 1:
-        out.append(shape("Finish Water", prim("Plane", size=(260, 640)), "Water",
-                         position=(0, -2.5, mid), shadows=False))
-        for k in range(12):
-            z = e + 40 + 40 * k
-            out.append(island("Finish Island %d" % (k + 1), (-15 if k % 2 else 15) + (k % 3) - 1,
-                              z, k % 2 == 0))
-    elif level == 2:
-        out.append(shape("Finish Sand", prim("Plane", size=(260, 640)), "Canyon_Sand",
-                         position=(0, -6, mid), shadows=False))
-        for k in range(14):
-            z = e + 30 + 36 * k
-            x = (-16 if k % 2 else 16) + (k % 3) * 2
-            out.append(node("Finish Mesa %d" % (k + 1), [renderer(prim("Compound", parts=[
-                part("Cylinder", radius=5, topRadius=4.2, height=12, segments=9),
-                part("Cylinder", radius=4.3, topRadius=4.0, height=2.5, segments=9,
-                     position=(0, 7.2, 0), slot=1),
-            ]), ["Canyon_Rock", "Canyon_RockLight"])], position=(x, -2, z)))
-    else:
-        out.append(shape("Finish Sea", prim("Plane", size=(300, 640)), "Storm_Sea",
-                         position=(0, -3, mid), shadows=False))
-        for k in range(12):
-            z = e + 35 + 40 * k
-            x = (-14 if k % 2 else 14) + (k % 3) * 2
-            out.append(node("Finish Crag %d" % (k + 1), [renderer(prim("Compound", parts=[
-                part("Cone", radius=4.5, height=11, segments=7),
-                part("Cone", radius=2.2, height=6, segments=6, position=(3, -1.5, 2)),
-            ]), ["Storm_Rock"])], position=(x, 1.5, z)))
-    return out
-
-
-def finish_zone(level, f):
-    e = f + ENEMY_Z
-    look = LEVEL_LOOKS[level]
-    return node("Finish Zone", children=[
-        {"prefab": "prefabs/characters/Enemy.json", "name": "Enemy", "position": [0, 0, e],
-         "rotation": [0, 180, 0]},
-        {"prefab": "prefabs/track/FinishPlatform.json", "name": "Finish Platform",
-         "position": [0, 0, e], "overrides": [{"path": "", "type": "FinishMain", "fields": {
-             "startPosZ": r(e + SEG_FIRST), "endPosZ": r(e + SEG_FIRST + SEG_LEN * (SEGMENTS - 1)),
-             "platformGradient": gradient(look["rest"]), "colorGradient": gradient(look["lit"])}}]},
-    ] + finish_scenery(level, e))
-
-
-def set_point(trigger_obj, name, p):
-    for c in trigger_obj["children"]:
-        if c["name"] == name:
-            c["position"] = vec(p)
-            return
-    raise SystemExit("finish trigger has no point " + name)
-
-
-def patch_level(level, doc):
-    objects = doc["objects"]
-    track = find(objects, "Track")
-    trig = find(track["children"], "Finish Trigger")
-    f = trig["position"][2]
-    set_point(trig, "Landing", (0, 0, LANDING_Z))
-    set_point(trig, "Camera 1", CAMERA1)
-    set_point(trig, "Camera 2", CAMERA2)
-    doc["objects"] = [o for o in objects if o.get("name") != "Finish Zone"] + [finish_zone(level, f)]
-    # The far camera plane must reach down the platform for the flight.
-    rig = find(objects, "Camera Rig")
-    cam = rig["children"][0]
-    for c in cam["components"]:
-        if c["type"] == "Camera":
-            c["farClipPlane"] = max(c.get("farClipPlane", 220), 260)
-    return doc
-
-
 # --- writing ----------------------------------------------------------------------------------
 
 
@@ -871,9 +771,6 @@ def main():
     rewrite("assets/animators/Runner.json", patch_runner_controller(read("assets/animators/Runner.json")))
     rewrite("assets/prefabs/characters/Runner.json",
             patch_runner_prefab(read("assets/prefabs/characters/Runner.json")))
-    for level in (1, 2, 3):
-        rel = "assets/scenes/Level%02d.json" % level
-        rewrite(rel, patch_level(level, read(rel)))
 
 
 if __name__ == "__main__":

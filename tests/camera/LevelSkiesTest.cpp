@@ -1,7 +1,7 @@
-// The boot scene's sky rotation picks the sky and fog of every level by its
-// counter, over the level's own drawing settings. A level that brings its own
-// sky must therefore find that same sky and fog at its place in the rotation,
-// or its designed look never shows.
+// The boot scene's sky rotation, when it lists skies or fog colours, picks them
+// for every level by its counter, over the level's own drawing settings. A
+// level that brings its own sky must then find that same sky and fog at its
+// place in the rotation, or its designed look never shows.
 
 #include <gtest/gtest.h>
 
@@ -30,25 +30,25 @@ nlohmann::json Find(const nlohmann::json& scene, const std::string& type) {
   return nullptr;
 }
 
-TEST(LevelSkies, EveryLevelThatBringsItsOwnSkyFindsItInTheRotation) {
+TEST(LevelSkies, EveryLevelThatBringsItsOwnSkyShowsIt) {
   const std::vector<std::string> scenes = ReadBuildList(kAssets);
   ASSERT_GT(scenes.size(), 1u);
   const nlohmann::json changer = Find(Read(scenes[0]), "SkyboxChanger");
   ASSERT_FALSE(changer.is_null()) << "the boot scene holds the sky rotation";
   const auto& skies = changer["skyboxes"];
   const auto& fogs = changer["color"];
-  ASSERT_FALSE(skies.empty());
-  ASSERT_FALSE(fogs.empty());
   int checked = 0;
   for (std::size_t level = 1; level < scenes.size(); ++level) {
     const nlohmann::json own = Find(Read(scenes[level]), "RenderSettings");
     if (own.is_null()) continue;  // a level without a sky of its own wears the rotation's
     SCOPED_TRACE(scenes[level]);
-    const std::size_t s = level % skies.size(), f = level % fogs.size();
-    EXPECT_EQ(own.value("skybox", ""), skies[s].get<std::string>())
-        << "put the level's sky at position " << s << " of the boot scene's SkyboxChanger";
-    EXPECT_EQ(own.value("fogColor", ""), fogs[f].get<std::string>())
-        << "put the level's fog colour at position " << f << " of the boot scene's SkyboxChanger";
+    // An empty list leaves that setting as the level has it.
+    const std::string sky = own.value("skybox", ""), fog = own.value("fogColor", "");
+    const std::string shownSky =
+        skies.empty() ? sky : skies[level % skies.size()].get<std::string>();
+    const std::string shownFog = fogs.empty() ? fog : fogs[level % fogs.size()].get<std::string>();
+    EXPECT_EQ(shownSky, sky) << "the boot scene's SkyboxChanger replaces the level's sky";
+    EXPECT_EQ(shownFog, fog) << "the boot scene's SkyboxChanger replaces the level's fog colour";
     ++checked;
   }
   EXPECT_GT(checked, 0) << "no level brings its own sky";
