@@ -10,6 +10,8 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "app/AutoPlayer.h"
