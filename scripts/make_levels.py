@@ -2,6 +2,7 @@
 """Writes the ordinary levels (1 to 4 and 6 to 9) and the set-up every level shares.
 
     python3 scripts/make_levels.py      (from the repository root)
+    python3 scripts/make_levels.py --out DIR   (the same files under DIR, the game left alone)
 
 A level is one entry of LEVELS below: its place and light, its track length and the runner's
 speed, the run (power-ups, portal groups, swamp demons, hazards, in the order the runner meets
@@ -22,12 +23,14 @@ Every level scene reads: render settings and sun, the camera rig, the runner, th
 platforms and the finish), the platform colours, the scenery stretches, and the run.
 """
 
+import argparse
 import json
 import math
 import os
 import random
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+OUT = ROOT  # where the files go (--out)
 
 ELEMENTS = ["Fire", "Water", "Rock", "Wind", "Cloud", "Lightning", "Note", "Bug", "Snake", "Heart"]
 
@@ -1053,12 +1056,17 @@ def dump(value, indent=0):
 
 
 def write(rel, value):
-    with open(os.path.join(ROOT, rel), "w") as f:
+    path = os.path.join(OUT, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
         f.write(dump(value) + "\n")
 
 
 def main():
-    os.makedirs(os.path.join(ROOT, "assets/prefabs/level"), exist_ok=True)
+    global OUT
+    parser = argparse.ArgumentParser(description="Writes the ordinary levels and their prefabs.")
+    parser.add_argument("--out", default=ROOT, help="folder to write into (default: the game)")
+    OUT = parser.parse_args().out
     write("assets/prefabs/level/CameraRig.json", camera_rig())
     write("assets/prefabs/level/Pools.json", pools())
     write("assets/prefabs/level/Runner.json", runner_start())
