@@ -28,8 +28,8 @@ struct Level {
 };
 
 const std::vector<Level> kLevels = {
-    {1, true}, {2, true}, {3, true}, {4, true},   {5, true},  {6, true},
-    {7, true}, {8, true}, {9, true}, {10, false}, {11, true}, {12, true},
+    {1, true}, {2, true}, {3, true}, {4, true},  {5, true},  {6, true},
+    {7, true}, {8, true}, {9, true}, {10, true}, {11, true}, {12, true},
 };
 
 std::vector<nlohmann::json> PlayRunner(const std::string& args, int& status) {
