@@ -7,7 +7,7 @@
 // start-to-first-frame time and, with --figures, the frame times of level 1 at
 // 720x1280.
 //
-//   node web/browser-test.cjs [--figures] [--shot FILE]
+//   node web/browser-test.cjs [--figures [--size WxH]] [--shot FILE]
 'use strict';
 const fs = require('fs');
 const http = require('http');
@@ -21,6 +21,8 @@ const webDir = path.join(root, 'build/web');
 const { chromium } = require(path.join(root, 'build/web-deps/node/node_modules/playwright-core'));
 const argv = process.argv.slice(2);
 const figures = argv.includes('--figures');
+const sizeAt = argv.indexOf('--size');
+const figureSize = (sizeAt >= 0 ? argv[sizeAt + 1] : '720x1280').split('x').map(Number);
 const shotAt = argv.indexOf('--shot');
 const shotFile = shotAt >= 0 ? argv[shotAt + 1] : path.join(root, 'build/web-test/first-frame.png');
 
@@ -253,6 +255,7 @@ async function phoneTests(browser, base) {
   await sleep(200);
   const drag = traceSince(lines, mark).filter((t) => t.kind === 'ui' && t.object === 'Input Surface')
     .map((t) => t.event);
+  await page.screenshot({ path: path.join(path.dirname(shotFile), 'running.png') });
   check(drag.includes('beginDrag') && drag.includes('endDrag'),
         'a touch drag steers (the steering surface is dragged, in the trace)', JSON.stringify(drag));
   const scrolled = await page.evaluate(() => [window.scrollX, window.scrollY, visualViewport.scale]);
@@ -311,12 +314,12 @@ async function phoneTests(browser, base) {
 }
 
 async function frameFigures(browser, base) {
-  const context = await browser.newContext({ viewport: { width: 720, height: 1280 },
-                                             deviceScaleFactor: 1, hasTouch: true });
+  const context = await browser.newContext({
+    viewport: { width: figureSize[0], height: figureSize[1] }, deviceScaleFactor: 1, hasTouch: true });
   const lines = [];
   const page = await openPage(context, base + '/index.html', lines);
   const cdp = await context.newCDPSession(page);
-  const finger = new Finger(cdp, 1);
+  const finger = new Finger(cdp, figureSize[0] / 720);
   await waitFor(page, 'first frame', () => window.runnerFrameTimes.length >= 10);
   await finger.tap(360, 700);
   await sleep(1000);
