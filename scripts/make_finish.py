@@ -1,25 +1,19 @@
 #!/usr/bin/env python3
-"""Writes the end of every level: the enemy, the boss, the finish platform, the wall, the
+"""Writes the end of the ordinary levels: the enemy, the finish platform, the wall, the
 runner's fight bars and finishing punch, and the level data that puts them in place.
 
     python3 scripts/make_finish.py      (from the repository root)
 
 Writes (new files, written whole)
     assets/prefabs/characters/Enemy.json   the swamp brute that waits at the end of a level
-    assets/prefabs/characters/Boss.json    the iron warlord of the boss levels
     assets/animators/Enemy.json            idle, punch back ("BossAttack"), flinch, knocked flying
-    assets/animators/Boss.json             idle, hammer slam ("Heavy"), dazed, flinch, stun ("Win")
     assets/animators/Flash.json            the white flash of the finishing punch
     assets/prefabs/track/FinishPlatform.json  runway, eleven multiplier segments and the wall
     assets/prefabs/track/Wall.json         the brick wall with its multiplier sign
-    assets/scenes/Level05.json             the first boss level: a short run into the arena
-    assets/materials/Arena_*.json          the arena's marble, floor, gold and lake
 
 Changes in place (only the parts named here; the rest of each file is left alone)
     assets/animators/Runner.json           the punch lunges; the victory strike with its marks
     assets/prefabs/characters/Runner.json  fight components, health bars, flash, punch burst
-    assets/scenes/Level01..03.json         the finish zone after the gate, the gate's landing and
-                                           camera points, a far plane that sees down the flight
 
 The flight of a beaten enemy is measured from where it stands: 88 units at no power up to 494
 at full power. The platform is laid out in the enemy's own frame (its origin is the enemy's
@@ -28,7 +22,6 @@ before its flight would end, and the segment under the wall is the multiplier it
 """
 
 import json
-import math
 import os
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -407,216 +400,6 @@ def enemy_controller():
                     ]}]}
 
 
-# --- the iron warlord (boss levels) -------------------------------------------------------------
-
-STEEL = lit("#565b70", rim=0.25, smooth=0.7)
-STEEL_DARK = lit("#2b2e3b", rim=0.15, smooth=0.4)
-GOLD = lit("#e0b13a", smooth=0.8, emission="#3a2800")
-CAPE = lit("#8a1424", rim=0.2)
-BOSS_BODY_Y = 1.5
-
-
-def boss_arm(side):
-    s = -1 if side == "L" else 1
-    kids = [
-        shape("Upper", prim("Capsule", radius=0.36, height=1.3), STEEL_DARK, position=(0, -0.55, 0)),
-        shape("Bracer", prim("Cylinder", radius=0.4, height=0.45, segments=18), STEEL,
-              position=(0, -0.95, 0)),
-        shape("Gauntlet", prim("RoundedBox", size=(0.62, 0.6, 0.62), radius=0.14), STEEL,
-              position=(0, -1.32, 0.02)),
-    ]
-    if side == "R":
-        # The war hammer hangs from the right fist along the arm: its head rests on the ground.
-        kids.append(node("Hammer", [renderer(prim("Compound", parts=[
-            part("Cylinder", radius=0.09, height=1.7, position=(0, -0.7, 0)),
-            part("RoundedBox", size=(0.75, 0.75, 1.35), radius=0.12, position=(0, -1.55, 0), slot=1),
-            part("Cylinder", radius=0.2, height=0.2, position=(0, -1.55, 0.72),
-                 rotation=(90, 0, 0), slot=2),
-            part("Cylinder", radius=0.2, height=0.2, position=(0, -1.55, -0.72),
-                 rotation=(90, 0, 0), slot=2),
-        ]), [lit("#5a3a22"), STEEL_DARK, GOLD])], position=(0, -1.32, 0)))
-    return limb("Arm" + side, None, (1.35 * s, 1.55, 0), 2.0,
-                capsule_collider((0, -0.7, 0), 0.36, 1.6), "bossBody", kids,
-                rotation=(0, 0, 8 * s))
-
-
-def boss_leg(side):
-    s = -1 if side == "L" else 1
-    return limb("Leg" + side, None, (0.55 * s, 0.0, 0), 2.0,
-                capsule_collider((0, -0.7, 0), 0.36, 1.4), "bossBody", [
-                    shape("Thigh", prim("Capsule", radius=0.38, height=1.2), STEEL_DARK,
-                          position=(0, -0.5, 0)),
-                    shape("Greave", prim("Cylinder", radius=0.36, topRadius=0.42, height=0.55,
-                                         segments=18), STEEL, position=(0, -1.0, 0.04)),
-                    shape("Boot", prim("RoundedBox", size=(0.62, 0.36, 0.9), radius=0.12), STEEL,
-                          position=(0, -1.32, 0.12)),
-                ])
-
-
-def boss_head():
-    return limb("Head", None, (0, 2.2, 0.05), 2.0, {"type": "SphereCollider", "radius": 0.6},
-                "bossBody", [
-                    shape("Helmet", prim("Sphere", radius=0.6, segments=22, rings=14), STEEL,
-                          scale=(1.0, 1.1, 1.0)),
-                    shape("Visor", prim("RoundedBox", size=(0.95, 0.2, 0.2), radius=0.05),
-                          lit("#101018"), position=(0, 0.02, 0.52)),
-                    shape("EyeGlow", prim("Box", size=(0.72, 0.07, 0.06)),
-                          unlit("#ff3a1a"), position=(0, 0.02, 0.63)),
-                    shape("Crest", prim("RoundedBox", size=(0.16, 0.55, 1.0), radius=0.07),
-                          lit("#c0182a", rim=0.3), position=(0, 0.62, -0.05)),
-                    shape("Brow", prim("Box", size=(1.0, 0.1, 0.16)), GOLD,
-                          position=(0, 0.2, 0.5), rotation=(-12, 0, 0)),
-                ])
-
-
-def boss_prefab():
-    pauldrons = []
-    for s, n in ((-1, "L"), (1, "R")):
-        pauldrons += [
-            shape("Pauldron" + n, prim("Sphere", radius=0.58, segments=18, rings=10), STEEL,
-                  position=(1.18 * s, 1.78, 0), scale=(1.25, 0.8, 1.15)),
-            shape("Spike" + n, prim("Cone", radius=0.16, height=0.65), GOLD,
-                  position=(1.4 * s, 2.2, 0), rotation=(0, 0, -32 * s)),
-        ]
-    body = limb("Body", "bossBody", (0, BOSS_BODY_Y, 0), 10,
-                box_collider((0, 0.9, 0), (2.0, 1.9, 1.3)), None, [
-                    shape("Chest", prim("RoundedBox", size=(2.0, 1.5, 1.25), radius=0.3), STEEL,
-                          position=(0, 1.1, 0)),
-                    shape("Tabard", prim("Box", size=(1.05, 1.5, 0.08)), CAPE,
-                          position=(0, 0.35, 0.66)),
-                    shape("Emblem", prim("Sphere", radius=0.22), GOLD, position=(0, 1.25, 0.66),
-                          scale=(1, 1, 0.4)),
-                    shape("Belt", prim("Cylinder", radius=0.9, height=0.3, segments=22),
-                          lit("#3a2a1e"), position=(0, 0.3, 0), scale=(1.08, 1, 0.78)),
-                    shape("Buckle", prim("RoundedBox", size=(0.4, 0.3, 0.1), radius=0.04), GOLD,
-                          position=(0, 0.3, 0.72)),
-                    shape("Skirt", prim("Cylinder", radius=1.0, topRadius=0.85, height=0.7,
-                                        segments=22), STEEL_DARK, position=(0, -0.05, 0),
-                          scale=(1, 1, 0.8)),
-                    shape("Cape", prim("RoundedBox", size=(1.9, 2.5, 0.1), radius=0.04), CAPE,
-                          position=(0, 0.55, -0.7), rotation=(8, 0, 0)),
-                    boss_head(), boss_arm("L"), boss_arm("R"), boss_leg("L"), boss_leg("R"),
-                ] + pauldrons)
-    wind = node("WindLines", [particles(
-        duration=1, looping=True, playOnAwake=False, startLifetime=[0.2, 0.35],
-        startSpeed=[10, 16], startSize=[0.12, 0.24], startColor="#ffffffcc", rateOverTime=160,
-        shape={"type": "box", "box": [3.4, 3.8, 0.4]}, sizeOverLifetime={"start": 1, "end": 0.3},
-        simulationSpace="world", maxParticles=90)], position=(0, 2.0, -0.8))
-    return {"object": node("Boss", [
-        {"type": "Rigidbody", "mass": 1, "isKinematic": True, "useGravity": False},
-        # Above the knees: the heavy strike's ray leaves from a unit over the warlord's feet
-        # and must not start inside its own body.
-        capsule_collider((0, 2.95, 0), 1.3, 3.3),
-        {"type": "Animator", "controller": "animators/Boss.json"},
-        {"type": "RagdollHandler", "isRagdollEnabled": False},
-        {"type": "AnimatorEvents"},
-        {"type": "Boss", "anim": ref("boss"), "ragdoll": ref("boss"), "mainCollider": ref("boss"),
-         # The camera turns with the warlord as it takes over: from high behind its back it
-         # looks over its shoulder at the runner it faces.
-         "windLines": ref("boss/WindLines"), "cameraOffset": [0, 7, -10]},
-    ], [body, wind, shape("Shadow", prim("Cylinder", radius=1.5, height=0.02),
-                          unlit("#00000055", True), position=(0, 0.03, 0), shadows=False)],
-        id="boss", tag="Boss")}
-
-
-def boss_controller():
-    B, H, AL, AR, LL, LR = "Body", "Body/Head", "Body/ArmL", "Body/ArmR", "Body/LegL", "Body/LegR"
-    y = BOSS_BODY_Y
-    rest_l, rest_r = (-10, 0, -8), (-14, 0, 8)
-    idle = clip(1.6, [
-        pos(B, [(0, (0, y, 0)), (0.8, (0, y - 0.07, 0)), (1.6, (0, y, 0))]),
-        rot(B, [(0, (0, 0, 0)), (0.8, (3, 4, 0)), (1.6, (0, 0, 0))]),
-        rot(AL, [(0, rest_l), (0.8, (-16, 0, -12)), (1.6, rest_l)]),
-        rot(AR, [(0, rest_r), (0.8, (-20, 0, 10)), (1.6, rest_r)]),
-        rot(H, [(0, (0, 0, 0)), (0.8, (4, -5, 0)), (1.6, (0, 0, 0))]),
-    ])
-    # The hammer goes up over the head, comes down with the whole body and lands at 0.85.
-    heavy = clip(1.4, [
-        pos(B, [(0, (0, y, 0)), (0.65, (0, y + 0.1, -0.35)), (0.85, (0, y - 0.35, 1.3)),
-                (1.05, (0, y - 0.35, 1.25)), (1.4, (0, y, 0))]),
-        rot(B, [(0, (0, 0, 0)), (0.65, (-18, 0, 0)), (0.85, (30, 0, 0)), (1.05, (28, 0, 0)),
-                (1.4, (0, 0, 0))]),
-        rot(AR, [(0, rest_r), (0.65, (-195, 0, -10)), (0.85, (-68, 0, -8)), (1.05, (-64, 0, -8)),
-                 (1.4, rest_r)]),
-        rot(AL, [(0, rest_l), (0.65, (-190, 0, 12)), (0.85, (-70, 0, 10)), (1.05, (-66, 0, 10)),
-                 (1.4, rest_l)]),
-        rot(H, [(0, (0, 0, 0)), (0.65, (-20, 0, 0)), (0.85, (12, 0, 0)), (1.4, (0, 0, 0))]),
-        rot(LL, [(0, (0, 0, 0)), (0.85, (-28, 0, 0)), (1.05, (-28, 0, 0)), (1.4, (0, 0, 0))]),
-        rot(LR, [(0, (0, 0, 0)), (0.85, (18, 0, 0)), (1.05, (18, 0, 0)), (1.4, (0, 0, 0))]),
-    ], [(0.85, "Heavy")])
-    # A swing of the fist for ordinary fights, should the warlord ever stand in one.
-    attack = clip(1.0, [
-        pos(B, [(0, (0, y, 0)), (0.55, (0, y - 0.1, 0.9)), (1.0, (0, y, 0))]),
-        rot(B, [(0, (0, 0, 0)), (0.35, (-10, 20, 0)), (0.55, (18, -20, 0)), (1.0, (0, 0, 0))]),
-        rot(AL, [(0, rest_l), (0.35, (20, 0, -40)), (0.55, (-90, 0, 0)), (1.0, rest_l)]),
-    ], [(0.55, "BossAttack")])
-    hit = clip(0.4, [
-        pos(B, [(0, (0, y, 0)), (0.1, (0, y, -0.3)), (0.4, (0, y, 0))]),
-        rot(B, [(0, (0, 0, 0)), (0.1, (-12, 0, 4)), (0.4, (0, 0, 0))]),
-        rot(H, [(0, (0, 0, 0)), (0.1, (-25, 10, 0)), (0.4, (0, 0, 0))]),
-    ])
-    # Dazed: the hammer hangs, the helmet circles, the body sways.
-    confused = clip(1.2, [
-        pos(B, [(0, (0, y - 0.2, 0)), (0.6, (0, y - 0.28, 0)), (1.2, (0, y - 0.2, 0))]),
-        rot(B, [(0, (10, 0, -7)), (0.3, (14, 0, 0)), (0.6, (10, 0, 7)), (0.9, (6, 0, 0)),
-                (1.2, (10, 0, -7))]),
-        rot(H, [(0, (20, 0, 18)), (0.3, (28, 0, 0)), (0.6, (20, 0, -18)), (0.9, (10, 0, 0)),
-                (1.2, (20, 0, 18))]),
-        rot(AL, [(0, (8, 0, -4)), (0.6, (-4, 0, -10)), (1.2, (8, 0, -4))]),
-        rot(AR, [(0, (-4, 0, 4)), (0.6, (8, 0, 10)), (1.2, (-4, 0, 4))]),
-        rot(LL, [(0, (-14, 0, 0))]),
-        rot(LR, [(0, (10, 0, 0))]),
-    ])
-    # Stunned for good: it reels, drops to its knees and crashes forward; the level is won
-    # when the clip ends.
-    stun = clip(2.4, [
-        pos(B, [(0, (0, y, 0)), (0.4, (0, y, -0.6)), (1.0, (0, y - 0.55, -0.3)),
-                (1.6, (0, y - 0.75, 0)), (2.0, (0, 0.6, 0.6)), (2.4, (0, 0.55, 0.7))]),
-        rot(B, [(0, (0, 0, 0)), (0.4, (-20, 0, 8)), (1.0, (12, 0, -5)), (1.6, (18, 0, 0)),
-                (2.0, (75, 0, 0)), (2.4, (80, 0, 0))]),
-        rot(H, [(0, (0, 0, 0)), (0.4, (-30, 0, 0)), (1.0, (25, 0, 15)), (1.6, (30, 0, -10)),
-                (2.4, (10, 0, 0))]),
-        rot(AL, [(0, rest_l), (0.4, (20, 0, -50)), (1.0, (-10, 0, -20)), (2.0, (-150, 0, -20)),
-                 (2.4, (-160, 0, -25))]),
-        rot(AR, [(0, rest_r), (0.4, (20, 0, 50)), (1.0, (-10, 0, 20)), (2.0, (-150, 0, 20)),
-                 (2.4, (-160, 0, 25))]),
-        rot(LL, [(0, (0, 0, 0)), (1.0, (-60, 0, 0)), (1.6, (-95, 0, 0)), (2.4, (-20, 0, 0))]),
-        rot(LR, [(0, (0, 0, 0)), (1.0, (-60, 0, 0)), (1.6, (-95, 0, 0)), (2.4, (-20, 0, 0))]),
-    ], [(2.4, "Win")])
-    spin = [(i * 0.25, (-90 * i, 0, 0)) for i in range(5)]
-    floating = clip(1.0, [pos(B, [(0, (0, 2.6, 0))]), rot(B, spin),
-                          rot(AL, [(0, (0, 0, -110))]), rot(AR, [(0, (0, 0, 110))])])
-    return {
-        "parameters": [trigger("Hit"), trigger("Attack"), trigger("Heavy"),
-                       {"name": "Confused", "type": "bool"}, trigger("Stun")],
-        "clips": {"Idle": idle, "Heavy": heavy, "Attack": attack, "Hit": hit,
-                  "Confused": confused, "Stun": stun, "Floating": floating},
-        "layers": [{"name": "Base Layer", "entry": "Idle",
-                    "states": [{"name": "Idle", "clip": "Idle", "loop": True},
-                               {"name": "Heavy", "clip": "Heavy"},
-                               {"name": "Attack", "clip": "Attack"},
-                               {"name": "Hit", "clip": "Hit"},
-                               {"name": "Confused", "clip": "Confused", "loop": True},
-                               {"name": "Stun", "clip": "Stun"},
-                               {"name": "Floating", "clip": "Floating", "loop": True}],
-                    # Stun leaves for nothing, so its end ("Win") always comes, once.
-                    "transitions": [
-                        go("Any State", "Stun", [on("Stun")]),
-                        go("Idle", "Confused", [on("Confused", equals=True)]),
-                        go("Idle", "Heavy", [on("Heavy")]),
-                        go("Idle", "Attack", [on("Attack")]),
-                        go("Idle", "Hit", [on("Hit")]),
-                        go("Confused", "Hit", [on("Hit")]),
-                        go("Confused", "Idle", [on("Confused", equals=False)]),
-                        go("Hit", "Hit", [on("Hit")]),
-                        go("Hit", "Heavy", [on("Heavy")]),
-                        go("Hit", "Confused", [on("Confused", equals=True)], exit_time=1),
-                        go("Hit", "Idle", exit_time=1),
-                        go("Heavy", "Idle", exit_time=1),
-                        go("Attack", "Idle", exit_time=1),
-                    ]}]}
-
-
 # --- the runner: punches, victory strike, fight bars, flash ----------------------------------
 
 RUNNER_BODY_Y = 1.0
@@ -947,253 +730,6 @@ def platform_prefab():
               "position": [0, WALL_Y, r(WALL_MIN)]}])}
 
 
-# --- the levels ---------------------------------------------------------------------------------
-
-
-def find(objects, name):
-    for o in objects:
-        if o.get("name") == name:
-            return o
-    return None
-
-
-def island(name, x, z, flip):
-    s = -1 if flip else 1
-    return node(name, children=[
-        shape("Rock", prim("Cylinder", radius=4.5, topRadius=3.6, height=2.8, segments=10),
-              lit("#b9a48a")),
-        shape("Grass", prim("Cylinder", radius=3.7, height=0.3, segments=10), lit("#7ccf5a"),
-              position=(0, 1.3, 0)),
-        shape("Trunk", prim("Cylinder", radius=0.3, height=2.4), lit("#7a5233"),
-              position=(1.2 * s, 2.6, 0.5)),
-        shape("Crown", prim("Sphere", radius=1.6), lit("#4cbf5a", rim=0.2),
-              position=(1.2 * s, 4.6, 0.5)),
-    ], position=(x, -2.2, z))
-
-
-def finish_scenery(level, e):
-    """Ground under the long finish platform, so the flight does not cross an empty sky."""
-    mid = e + PLATFORM_END / 2
-    out = []
-    if level == 1:
-        out.append(shape("Finish Water", prim("Plane", size=(260, 640)), "Water",
-                         position=(0, -2.5, mid), shadows=False))
-        for k in range(12):
-            z = e + 40 + 40 * k
-            out.append(island("Finish Island %d" % (k + 1), (-15 if k % 2 else 15) + (k % 3) - 1,
-                              z, k % 2 == 0))
-    elif level == 2:
-        out.append(shape("Finish Sand", prim("Plane", size=(260, 640)), "Canyon_Sand",
-                         position=(0, -6, mid), shadows=False))
-        for k in range(14):
-            z = e + 30 + 36 * k
-            x = (-16 if k % 2 else 16) + (k % 3) * 2
-            out.append(node("Finish Mesa %d" % (k + 1), [renderer(prim("Compound", parts=[
-                part("Cylinder", radius=5, topRadius=4.2, height=12, segments=9),
-                part("Cylinder", radius=4.3, topRadius=4.0, height=2.5, segments=9,
-                     position=(0, 7.2, 0), slot=1),
-            ]), ["Canyon_Rock", "Canyon_RockLight"])], position=(x, -2, z)))
-    else:
-        out.append(shape("Finish Sea", prim("Plane", size=(300, 640)), "Storm_Sea",
-                         position=(0, -3, mid), shadows=False))
-        for k in range(12):
-            z = e + 35 + 40 * k
-            x = (-14 if k % 2 else 14) + (k % 3) * 2
-            out.append(node("Finish Crag %d" % (k + 1), [renderer(prim("Compound", parts=[
-                part("Cone", radius=4.5, height=11, segments=7),
-                part("Cone", radius=2.2, height=6, segments=6, position=(3, -1.5, 2)),
-            ]), ["Storm_Rock"])], position=(x, 1.5, z)))
-    return out
-
-
-def finish_zone(level, f):
-    e = f + ENEMY_Z
-    look = LEVEL_LOOKS[level]
-    return node("Finish Zone", children=[
-        {"prefab": "prefabs/characters/Enemy.json", "name": "Enemy", "position": [0, 0, e],
-         "rotation": [0, 180, 0]},
-        {"prefab": "prefabs/track/FinishPlatform.json", "name": "Finish Platform",
-         "position": [0, 0, e], "overrides": [{"path": "", "type": "FinishMain", "fields": {
-             "startPosZ": r(e + SEG_FIRST), "endPosZ": r(e + SEG_FIRST + SEG_LEN * (SEGMENTS - 1)),
-             "platformGradient": gradient(look["rest"]), "colorGradient": gradient(look["lit"])}}]},
-    ] + finish_scenery(level, e))
-
-
-def set_point(trigger_obj, name, p):
-    for c in trigger_obj["children"]:
-        if c["name"] == name:
-            c["position"] = vec(p)
-            return
-    raise SystemExit("finish trigger has no point " + name)
-
-
-def patch_level(level, doc):
-    objects = doc["objects"]
-    track = find(objects, "Track")
-    trig = find(track["children"], "Finish Trigger")
-    f = trig["position"][2]
-    set_point(trig, "Landing", (0, 0, LANDING_Z))
-    set_point(trig, "Camera 1", CAMERA1)
-    set_point(trig, "Camera 2", CAMERA2)
-    doc["objects"] = [o for o in objects if o.get("name") != "Finish Zone"] + [finish_zone(level, f)]
-    # The far camera plane must reach down the platform for the flight.
-    rig = find(objects, "Camera Rig")
-    cam = rig["children"][0]
-    for c in cam["components"]:
-        if c["type"] == "Camera":
-            c["farClipPlane"] = max(c.get("farClipPlane", 220), 260)
-    return doc
-
-
-# --- level 5: the first boss level ---------------------------------------------------------------
-
-L5_FINISH = 96.0  # the gate, on the last platform of the run
-L5_FIGHT_Z = 8.0  # the runner dashes through the gate onto the arena
-L5_BOSS_Z = L5_FINISH + L5_FIGHT_Z + 4.5  # the runner circles the warlord 4.5 units out
-L5_TRACK_END = 100.0
-L5_DECOR_R = 16.5  # columns and banners around the warlord
-L5_ARENA_R = 9.5
-
-
-def level5(level1):
-    """A short temple run over a jade lake, then the warlord's round arena."""
-    objs = level1["objects"]
-    keep = {o["name"]: json.loads(json.dumps(o)) for o in objs
-            if o["name"] in ("Sun", "Camera Rig", "Camera Controller", "Pools", "Runner")}
-    runner = keep["Runner"]
-    for ov in runner["overrides"]:
-        if ov["type"] == "Player":
-            ov["fields"]["isBossLevel"] = True
-    runner["overrides"] += [
-        {"path": "Fight Bars/Enemy/Name", "type": "Text", "fields": {"text": "BOSS"}},
-        {"path": "Fight Bars/Enemy/Icon", "type": "Image", "fields": {"color": "#565b70"}},
-        {"path": "Fight Bars/Enemy/Icon/Eye L", "type": "Image", "fields": {"color": "#ff3a1a"}},
-        {"path": "Fight Bars/Enemy/Icon/Eye R", "type": "Image", "fields": {"color": "#ff3a1a"}},
-        {"path": "Fight Bars/Enemy/Icon/Horn L", "type": "Image", "fields": {"color": "#c0182a"}},
-        {"path": "Fight Bars/Enemy/Icon/Horn R", "type": "Image", "fields": {"color": "#c0182a"}},
-    ]
-    settings = node("Render Settings", [{
-        "type": "RenderSettings", "skybox": "Sky_Day", "fog": True, "fogColor": "#cfeeff",
-        "fogStartDistance": 40, "fogEndDistance": 150, "ambientColor": "#b4c8e6",
-        "ambientGroundColor": "#5e6a70"}])
-    platforms = [{"prefab": "prefabs/track/Platform.json", "name": "Platform %d" % (i + 1),
-                  "id": "p%d" % (i + 1), "position": [0, 0, 10 + 20 * i]} for i in range(5)]
-    trig = node("Finish Trigger", [
-        box_collider((0, 2, 0), (8, 4, 3), trigger=True),
-        {"type": "FinishTrigger", "mainTrigger": ref("finish/Landing"),
-         "toFightPosition": ref("finish/Fight Position"),
-         "cameraFinishPosition1": ref("finish/Camera 1"),
-         "cameraFinishPosition2": ref("finish/Camera 2"),
-         "cameraFinishPosition3": ref("finish/Camera 3")},
-    ], [node("Fight Position", position=(0, 0, L5_FIGHT_Z)),
-        node("Landing", position=(0, 0, L5_FIGHT_Z + 1)),
-        node("Camera 1", position=(12, 5.5, L5_FIGHT_Z + 2)),
-        node("Camera 2", position=(0, 5.4, L5_FIGHT_Z - 6)),
-        # Where the follow camera already is, so the closing move is only a small turn and a
-        # swipe in the first evade window is not misread while the camera travels.
-        node("Camera 3", position=(0, 7.5, L5_FIGHT_Z - 8.5))], position=(0, 0, L5_FINISH),
-        id="finish")
-    arena_c = L5_BOSS_Z + 1.0
-    # The columns stand in the lake well outside the arena: the camera circles the warlord
-    # about 13 units out at the runner's back during the evades and must see past them.
-    pillars = []
-    for k in range(12):
-        a = math.radians(15 + 30 * k)
-        x, z = math.sin(a) * L5_DECOR_R, L5_BOSS_Z + math.cos(a) * L5_DECOR_R
-        if z < L5_TRACK_END and abs(x) < 8:
-            continue  # leave the way in open
-        kids = [shape("Column", prim("Cylinder", radius=0.55, height=10, segments=14),
-                      "Arena_Marble", position=(0, 5, 0)),
-                shape("Capital", prim("RoundedBox", size=(1.6, 0.5, 1.6), radius=0.1),
-                      "Arena_Gold", position=(0, 10.2, 0))]
-        if k % 2 == 0:
-            kids.append(node("Flame", [particles(
-                duration=1, looping=True, playOnAwake=True, startLifetime=[0.4, 0.8],
-                startSpeed=[1, 2.5], startSize=[0.3, 0.7], startColor="#ffb23a", rateOverTime=30,
-                shape={"type": "cone", "radius": 0.35, "angle": 12},
-                sizeOverLifetime={"start": 1, "end": 0}, simulationSpace="world",
-                maxParticles=40,
-                colorOverLifetime={"keys": [{"t": 0, "color": "#fff0a0"},
-                                            {"t": 1, "color": "#ff4a1a00"}]})],
-                position=(0, 10.5, 0), rotation=(-90, 0, 0)))
-        pillars.append(node("Pillar %d" % (k + 1), children=kids, position=(r(x), -3, r(z))))
-    arena = node("Arena", [
-        renderer(prim("Compound", parts=[
-            part("Cylinder", radius=L5_ARENA_R, height=1.0, segments=40, position=(0, -0.5, 0)),
-            part("Cylinder", radius=L5_ARENA_R - 0.6, height=0.06, segments=40,
-                 position=(0, 0.0, 0), slot=1),
-            part("Torus", radius=4.5, tube=0.12, segments=40, position=(0, 0.04, -1.0), slot=2),
-            part("Cylinder", radius=L5_ARENA_R + 0.5, topRadius=L5_ARENA_R, height=0.5, segments=40,
-                 position=(0, -1.2, 0), slot=2),
-        ]), ["Arena_Marble", "Arena_Floor", "Arena_Gold"], shadows=False),
-    ], position=(0, 0, arena_c))
-    # A plain box under the round floor is the ground the runner stands on.
-    arena_ground = node("Arena Ground", [box_collider((0, -0.5, 0), (L5_ARENA_R * 2, 1,
-                                                                     L5_ARENA_R * 2))],
-                        position=(0, 0, arena_c), tag="Ground")
-    bridge = node("Bridge", [renderer(prim("Box", size=(8, 1.0, 4)), ["Arena_Marble"]),
-                             box_collider((0, 0, 0), (8, 1.0, 4))],
-                  position=(0, -0.52, L5_TRACK_END + 1.5), tag="Ground")
-    banners = []
-    for k, deg in enumerate((60, 180, 300)):
-        a = math.radians(deg)
-        x, z = r(math.sin(a) * (L5_DECOR_R + 1)), r(L5_BOSS_Z + math.cos(a) * (L5_DECOR_R + 1))
-        banners.append(node("Banner %d" % (k + 1), [renderer(prim("Compound", parts=[
-            part("Cylinder", radius=0.12, height=8, position=(0, 4, 0)),
-            part("Box", size=(2.2, 3.6, 0.08), position=(0, 5.6, 0.15), slot=1),
-            part("Sphere", radius=0.35, position=(0, 5.6, 0.22), scale=(1, 1, 0.3), slot=2),
-        ]), ["Arena_Gold", lit("#8a1424", rim=0.2), "Arena_Gold"])], position=(x, 0, z)))
-    track = node("Track", children=platforms + [
-        {"prefab": "prefabs/track/FinishGate.json", "name": "Finish", "position": [0, 0, L5_FINISH]},
-        trig, bridge, arena, arena_ground,
-        {"prefab": "prefabs/characters/Boss.json", "name": "Boss", "position": [0, 0, L5_BOSS_Z],
-         "rotation": [0, 180, 0]},
-    ] + pillars + banners)
-    decoration = node("Decoration", [{
-        "type": "GameManager", "startPosZ": 0, "endPosZ": L5_TRACK_END,
-        "meshRenderer": [ref("p%d" % (i + 1)) for i in range(5)],
-        "platformGradient": gradient([(0, "#9be7d8"), (0.5, "#8fc6ff"), (1, "#c9a8ff")]),
-        "colorGradient": gradient([(0, "#ffd23f"), (1, "#ff8f3f")])}])
-    lake = shape("Jade Lake", prim("Plane", size=(320, 320)), "Arena_Lake",
-                 position=(0, -3.0, 80), shadows=False)
-    temples = []
-    for k in range(6):
-        z = 12 + 30 * k
-        x = -15 if k % 2 else 15
-        temples.append(node("Shrine %d" % (k + 1), [renderer(prim("Compound", parts=[
-            part("Cylinder", radius=4, topRadius=3.4, height=3, segments=8),
-            part("Box", size=(3.2, 2.4, 3.2), position=(0, 2.7, 0), slot=1),
-            part("Cone", radius=2.6, height=1.8, segments=4, position=(0, 4.8, 0),
-                 rotation=(0, 45, 0), slot=2),
-        ]), ["Arena_Marble", "Arena_Floor", "Arena_Gold"])], position=(x, -2.6, z)))
-    run = node("Run", children=[
-        {"prefab": "prefabs/track/FirePowerUp.json", "name": "Fire 1", "position": [0, 0, 20]},
-        {"prefab": "prefabs/track/FirePowerUp.json", "name": "Fire 2", "position": [0, 0, 23]},
-        {"prefab": "prefabs/track/FirePowerUp.json", "name": "Fire 3", "position": [0, 0, 26]},
-        {"prefab": "prefabs/track/PortalGroup2.json", "name": "Portals 1", "position": [0, 0, 40]},
-        {"prefab": "prefabs/track/SwampDemon.json", "name": "Demon 1", "position": [0, 0, 56]},
-        {"prefab": "prefabs/track/FirePowerUp.json", "name": "Fire 4", "position": [2, 0, 66]},
-        {"prefab": "prefabs/track/FirePowerUp.json", "name": "Fire 5", "position": [2, 0, 69]},
-        {"prefab": "prefabs/track/SpinningBlade.json", "name": "Blade 1", "position": [-2, 0, 80]},
-    ])
-    out = [settings, keep["Sun"], keep["Camera Rig"], keep["Camera Controller"], keep["Pools"],
-           runner, track, decoration, node("Scenery", children=[lake] + temples), run]
-    return {"objects": out}
-
-
-ARENA_MATERIALS = {
-    "Arena_Marble": {"shader": "Lit", "colors": {"_BaseColor": "#ece6da"},
-                     "floats": {"_Smoothness": 0.5}},
-    "Arena_Floor": {"shader": "Lit", "colors": {"_BaseColor": "#b9d7d0"},
-                    "floats": {"_Smoothness": 0.6}},
-    "Arena_Gold": {"shader": "Lit", "colors": {"_BaseColor": "#e0b13a",
-                                              "_EmissionColor": "#2a1c00"},
-                   "floats": {"_Smoothness": 0.8}},
-    "Arena_Lake": {"shader": "Lit", "colors": {"_BaseColor": "#2fa89a"},
-                   "floats": {"_Smoothness": 0.8, "_Rim": 0.3}},
-}
-
-
 # --- writing ----------------------------------------------------------------------------------
 
 
@@ -1228,21 +764,13 @@ def rewrite(rel, value):
 
 def main():
     write("assets/animators/Enemy.json", enemy_controller())
-    write("assets/animators/Boss.json", boss_controller())
     write("assets/animators/Flash.json", flash_controller())
     write("assets/prefabs/characters/Enemy.json", enemy_prefab())
-    write("assets/prefabs/characters/Boss.json", boss_prefab())
     write("assets/prefabs/track/Wall.json", wall_prefab())
     write("assets/prefabs/track/FinishPlatform.json", platform_prefab())
-    for name, m in ARENA_MATERIALS.items():
-        write("assets/materials/%s.json" % name, m)
     rewrite("assets/animators/Runner.json", patch_runner_controller(read("assets/animators/Runner.json")))
     rewrite("assets/prefabs/characters/Runner.json",
             patch_runner_prefab(read("assets/prefabs/characters/Runner.json")))
-    for level in (1, 2, 3):
-        rel = "assets/scenes/Level%02d.json" % level
-        rewrite(rel, patch_level(level, read(rel)))
-    write("assets/scenes/Level05.json", level5(read("assets/scenes/Level01.json")))
 
 
 if __name__ == "__main__":

@@ -2,11 +2,11 @@
 // wins them one after the other, each paid and followed by the next; and each
 // level can be lost, as a runner that never steers dies on it.
 //
-// The table lists levels 1 to 12 (11 and 12 are levels 1 and 2 again through
-// the loop). Levels 4 and 6 to 10 are still placeholder scenes of one empty
-// object, with no runner or track: they are marked `real = false` and reported
-// as not played yet (not silently passed); so are 11 and 12, which the loop
-// only reaches through them. Marking a level real puts it in both tests.
+// The table lists levels 1 to 12 (11 and 12 are levels 3 and 4 again: the loop
+// after level 10 starts past the boot scene's level offset of 2). A level still
+// a placeholder scene, with no runner or track, is marked `real = false` and
+// reported as not played yet (not silently passed). Marking a level real puts it
+// in both tests.
 
 #include <gtest/gtest.h>
 
@@ -28,8 +28,8 @@ struct Level {
 };
 
 const std::vector<Level> kLevels = {
-    {1, true},  {2, true},  {3, true},  {4, false},  {5, true},   {6, false},
-    {7, false}, {8, false}, {9, false}, {10, false}, {11, false}, {12, false},
+    {1, true}, {2, true}, {3, true}, {4, true},  {5, true},  {6, true},
+    {7, true}, {8, true}, {9, true}, {10, true}, {11, true}, {12, true},
 };
 
 std::vector<nlohmann::json> PlayRunner(const std::string& args, int& status) {
@@ -82,7 +82,7 @@ LevelStory Story(const std::vector<nlohmann::json>& trace, int level) {
 }
 
 TEST(AutoPlay, TheBotWinsEveryRealLevelFromAFreshSave) {
-  // Runs of consecutive real levels, each from a fresh save: 1 to 3, then 5.
+  // Runs of consecutive real levels, each from a fresh save.
   std::size_t i = 0;
   while (i < kLevels.size()) {
     if (!kLevels[i].real) {
@@ -154,10 +154,29 @@ TEST(AutoPlay, FramesStopTheBotWhereTheyEnd) {
 
 namespace {
 
+// The game's assets with level 4 replaced by a scene of one empty object: every
+// other file is a link to the real one.
+std::string AssetsWithAnEmptyLevelFour() {
+  namespace fs = std::filesystem;
+  const fs::path real = fs::path(RUNNER_SOURCE_DIR) / "assets";
+  const fs::path dir = test::MakeTempDir("autoplay-assets");
+  for (const auto& entry : fs::directory_iterator(real))
+    if (entry.path().filename() != "scenes")
+      fs::create_directory_symlink(entry.path(), dir / entry.path().filename());
+  fs::create_directory(dir / "scenes");
+  for (const auto& entry : fs::directory_iterator(real / "scenes"))
+    if (entry.path().filename() != "Level04.json")
+      fs::create_symlink(entry.path(), dir / "scenes" / entry.path().filename());
+  std::ofstream(dir / "scenes" / "Level04.json") << R"({"objects": [{"name": "Level 4"}]})";
+  return dir.string();
+}
+
 TEST(AutoPlay, ALevelTheBotCannotWinEndsTheRunWithAFailure) {
-  // Level 4 has no runner yet: the bot gives up at its safety limit.
+  // A level without a runner: the bot gives up at its safety limit.
+  const std::string assets = AssetsWithAnEmptyLevelFour();
   int status = 0;
-  const auto trace = PlayRunner("--level 4 --autoplay --until 4", status);
+  const auto trace = PlayRunner("--assets " + assets + " --level 4 --autoplay --until 4", status);
+  std::filesystem::remove_all(assets);
   EXPECT_EQ(status, 1);
   EXPECT_TRUE(Story(trace, 4).ends.empty());
 }

@@ -102,7 +102,7 @@ TEST(LevelRuns, ScriptedRunsMeetTheLevelAsDesigned) {
       // Straight on: the rock warm-up, the middle (snake) portal drains it, and
       // the blade standing in the middle of the slalom ends the run.
       {2, {}, {"Powerup Rock", "Powerup Rock", "Powerup Rock", "Portal Snake", "Death"}},
-      // Straight on: the clouds, then the first sliding blade.
+      // Straight on: the clouds, then the blade standing in the middle.
       {3, {}, {"Powerup Cloud", "Powerup Cloud", "Powerup Cloud", "Death"}},
       // Keep the rock: right into the rock portal fills the rage meter, the
       // runner smashes the saw and the slalom, and after the rage it dodges the
@@ -114,15 +114,16 @@ TEST(LevelRuns, ScriptedRunsMeetTheLevelAsDesigned) {
         "Powerup Snake", "Powerup Snake", "Portal Wind", "RageEnd", "Finish", "FinaleStart",
         // Nobody taps: the enemy past the gate strikes at the end of each exchange.
         "DuelStart", "DuelEnemyStrikes", "RunnerTakesBlow", "DuelEnemyStrikes", "RunnerTakesBlow"}},
-      // Dodge the blade, the saw and the pendulum by lanes, pass the blade in the
-      // middle on the right, follow the cloud line into the cloud portal: the
-      // rage carries through the whole gauntlet; then hug the left edge.
+      // Round the blade in the middle, slip between the note and heart lines and through the
+      // saw, take the heart portal (the cloud bar survives it), follow the cloud line on the
+      // left into the cloud portal on the right: the rage smashes what stands in its way and
+      // collects the last cloud line.
       {3,
-       {{206, -3.3f}, {302, 1.8f}, {470, -1.8f}, {750, 2.5f}, {1200, -3.3f}},
-       {"Powerup Cloud", "Powerup Cloud",   "Powerup Cloud", "Powerup Heart", "Powerup Heart",
-        "Portal Note",   "Powerup Cloud",   "Powerup Cloud", "Powerup Cloud", "Powerup Cloud",
-        "Portal Cloud",  "RageStart Cloud", "HazardSmashed", "HazardSmashed", "HazardSmashed",
-        "HazardSmashed", "RageEnd",         "Finish",        "FinaleStart",   "DuelStart"}},
+       {{215, -1.8f}, {300, 0.0f}, {560, 1.6f}, {700, -2.2f}, {900, 2.7f}, {1000, 0.0f}},
+       {"Powerup Cloud", "Powerup Cloud", "Powerup Cloud", "Portal Heart", "Powerup Cloud",
+        "Powerup Cloud", "Powerup Cloud", "Powerup Cloud", "Portal Cloud", "RageStart Cloud",
+        "HazardSmashed", "HazardSmashed", "Powerup Cloud", "Powerup Cloud", "Powerup Cloud",
+        "RageEnd", "Finish", "FinaleStart", "DuelStart"}},
   };
   for (const RunCase& c : cases) {
     SCOPED_TRACE("level " + std::to_string(c.level) + (c.route.empty() ? " straight" : " steered"));

@@ -2,11 +2,14 @@
 // index that is never negative, empty lists left alone, and chosen again on
 // the drawing settings a freshly loaded level brings.
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
 
 #include "camera/SkyboxChanger.h"
 #include "core/GameC.h"
@@ -120,20 +123,40 @@ TEST_F(Skies, WithoutDrawingSettingsNothingHappens) {
   EXPECT_EQ(eng::RenderSettings::Active(), nullptr);
 }
 
-// The real game: the boot scene's sky list reaches the first level's settings.
-TEST(SkiesInTheGame, TheFirstLevelWearsTheSkyOfItsCounter) {
-  test::GameRun run;
-  ASSERT_TRUE(run.RunUntilLevelLoaded(1));
-  auto changers = run.engine().FindObjectsOfType<SkyboxChanger>();
-  ASSERT_EQ(changers.size(), 1u);
-  const SkyboxChanger& c = *changers[0];
-  ASSERT_GE(c.skyboxes.size(), 3u);
-  ASSERT_GE(c.color.size(), 3u);
-  eng::RenderSettings* s = eng::RenderSettings::Active();
-  ASSERT_TRUE(s);
-  const int level = 1;  // a fresh install
-  EXPECT_EQ(s->skybox, c.skyboxes[level % c.skyboxes.size()]);
-  EXPECT_EQ(s->fogColor, c.color[level % c.color.size()]);
+// The real game: every level is designed with its own sky and fog, so the boot
+// scene's changer has empty lists and leaves each level's drawing settings as
+// its scene has them, also where the loop after level 10 comes back to a scene.
+TEST(SkiesInTheGame, EveryLevelWearsTheSkyAndFogOfItsOwnScene) {
+  struct Case {
+    int stored;         // the level counter
+    std::string scene;  // the scene it plays
+  };
+  for (const Case& c : std::vector<Case>{{1, "Level01"}, {4, "Level04"}, {11, "Level03"}}) {
+    SCOPED_TRACE(c.stored);
+    test::GameRun run;
+    SLS::Data().Game.Level.SetValue(c.stored);
+    ASSERT_TRUE(run.RunUntilLevelLoaded(1));
+    auto changers = run.engine().FindObjectsOfType<SkyboxChanger>();
+    ASSERT_EQ(changers.size(), 1u);
+    EXPECT_TRUE(changers[0]->skyboxes.empty());
+    EXPECT_TRUE(changers[0]->color.empty());
+
+    std::ifstream in(std::string(RUNNER_SOURCE_DIR) + "/assets/scenes/" + c.scene + ".json");
+    const auto scene = nlohmann::json::parse(in);
+    nlohmann::json wanted;
+    for (const auto& o : scene["objects"])
+      for (const auto& comp : o.value("components", nlohmann::json::array()))
+        if (comp["type"] == "RenderSettings") wanted = comp;
+    ASSERT_TRUE(wanted.is_object());
+    eng::RenderSettings* s = eng::RenderSettings::Active();
+    ASSERT_TRUE(s);
+    ASSERT_TRUE(s->skybox);
+    EXPECT_EQ(s->skybox->name, wanted["skybox"].get<std::string>());
+    eng::LoadContext ctx(c.scene);
+    eng::Color fog;
+    eng::Codec<eng::Color>::Read(wanted["fogColor"], fog, ctx, "/fogColor");
+    EXPECT_EQ(s->fogColor, fog);
+  }
 }
 
 }  // namespace
