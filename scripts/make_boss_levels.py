@@ -11,6 +11,10 @@ Writes (new files, written whole; the same files on every run)
                                               topple ("Win")
     assets/scenes/Level05.json                the temple run over a jade lake into the arena
     assets/scenes/Level10.json                the long dawn run over the clouds to the sky citadel
+    assets/prefabs/level/ArenaTemple.json     level 5's arena: floor, bridge, columns and banners
+    assets/prefabs/level/SceneryTemple.json   level 5's lake and shrines
+    assets/prefabs/level/ArenaCitadel.json    level 10's floating arena, bridge and lightning rods
+    assets/prefabs/level/SceneryCitadel.json  level 10's sea of clouds and floating islets
     assets/materials/Arena_*.json             level 5's marble, floor, gold and lake
     assets/materials/Citadel_*.json           level 10's sky, stone, clouds, gold and sparks
 
@@ -652,6 +656,19 @@ def run_objects(table):
     return node("Run", children=out)
 
 
+def shifted(objects, dz):
+    """The objects moved dz along the track: a set laid out on the level, as a prefab placed
+    dz back."""
+    out = []
+    for o in objects:
+        o = dict(o)
+        p = list(o.get("position", [0, 0, 0]))
+        p[2] = r(p[2] + dz)
+        o["position"] = p
+        out.append(o)
+    return out
+
+
 def ring(count, radius, centre_z, start_deg, track_end, keep_out=8):
     """Points on a circle round the boss, leaving the way in from the track open."""
     out = []
@@ -729,12 +746,16 @@ def level5():
             part("Box", size=(2.2, 3.6, 0.08), position=(0, 5.6, 0.15), slot=1),
             part("Sphere", radius=0.35, position=(0, 5.6, 0.22), scale=(1, 1, 0.3), slot=2),
         ]), ["Arena_Gold", lit("#8a1424", rim=0.2), "Arena_Gold"])], position=(x, 0, z)))
+    arena_set = node("Temple Arena", children=shifted(
+        [bridge, arena, arena_ground] + pillars + banners, -L5_BOSS_Z))
     track = node("Track", children=platforms(L5_PLATFORMS) + [
         {"prefab": "prefabs/track/FinishGate.json", "name": "Finish", "position": [0, 0, L5_FINISH]},
-        finish_trigger(L5_FINISH), bridge, arena, arena_ground,
+        finish_trigger(L5_FINISH),
+        {"prefab": "prefabs/level/ArenaTemple.json", "name": "Arena",
+         "position": [0, 0, L5_BOSS_Z]},
         {"prefab": "prefabs/characters/Boss.json", "name": "Boss", "position": [0, 0, L5_BOSS_Z],
          "rotation": [0, 180, 0]},
-    ] + pillars + banners)
+    ])
     lake = shape("Jade Lake", prim("Plane", size=(320, 320)), "Arena_Lake",
                  position=(0, -3.0, 80), shadows=False)
     temples = []
@@ -755,7 +776,11 @@ def level5():
            decoration(L5_PLATFORMS, L5_TRACK_END,
                       [(0, "#9be7d8"), (0.5, "#8fc6ff"), (1, "#c9a8ff")],
                       [(0, "#ffd23f"), (1, "#ff8f3f")]),
-           node("Scenery", children=[lake] + temples), run_objects(L5_RUN)]}
+           {"prefab": "prefabs/level/SceneryTemple.json", "name": "Scenery"},
+           run_objects(L5_RUN)]}, {
+        "prefabs/level/ArenaTemple.json": {"object": arena_set},
+        "prefabs/level/SceneryTemple.json": {"object": node("Temple Scenery",
+                                                            children=[lake] + temples)}}
 
 
 ARENA_MATERIALS = {
@@ -915,13 +940,17 @@ def level10():
         position=(0, -0.52, L10_TRACK_END + 1.5), tag="Ground")
     rods = [rod("Rod %d" % (k + 1), x, z, 10 + 3 * (k % 3), k % 2 == 0)
             for k, x, z in ring(10, DECOR_R, L10_BOSS_Z, 18, L10_TRACK_END)]
+    arena_set = node("Citadel Arena", children=shifted([bridge, arena, arena_ground] + rods,
+                                                       -L10_BOSS_Z))
     track = node("Track", children=platforms(L10_PLATFORMS) + [
         {"prefab": "prefabs/track/FinishGate.json", "name": "Finish",
          "position": [0, 0, L10_FINISH]},
-        finish_trigger(L10_FINISH), bridge, arena, arena_ground,
+        finish_trigger(L10_FINISH),
+        {"prefab": "prefabs/level/ArenaCitadel.json", "name": "Arena",
+         "position": [0, 0, L10_BOSS_Z]},
         {"prefab": "prefabs/characters/StormTitan.json", "name": "Storm Titan",
          "position": [0, 0, L10_BOSS_Z], "rotation": [0, 180, 0]},
-    ] + rods)
+    ])
     scenery = [shape("Cloud Sea", prim("Plane", size=(520, 680)), "Citadel_Cloud",
                      position=(0, -9.0, 230), shadows=False)]
     # Billows of cloud on both sides, some close under the track, most far out.
@@ -948,7 +977,11 @@ def level10():
            decoration(L10_PLATFORMS, L10_TRACK_END,
                       [(0, "#8e7cc8"), (0.5, "#6f8fd8"), (1, "#d88a6a")],
                       [(0, "#6ff0ff"), (1, "#ffd24a")]),
-           node("Scenery", children=scenery), run_objects(L10_RUN)]}
+           {"prefab": "prefabs/level/SceneryCitadel.json", "name": "Scenery"},
+           run_objects(L10_RUN)]}, {
+        "prefabs/level/ArenaCitadel.json": {"object": arena_set},
+        "prefabs/level/SceneryCitadel.json": {"object": node("Citadel Scenery",
+                                                             children=scenery)}}
 
 
 CITADEL_MATERIALS = {
@@ -991,8 +1024,11 @@ def main():
     write("assets/animators/StormTitan.json", titan_controller())
     for name, m in sorted(ARENA_MATERIALS.items()) + sorted(CITADEL_MATERIALS.items()):
         write("assets/materials/%s.json" % name, m)
-    write("assets/scenes/Level05.json", level5())
-    write("assets/scenes/Level10.json", level10())
+    for rel, (scene, parts) in (("assets/scenes/Level05.json", level5()),
+                                ("assets/scenes/Level10.json", level10())):
+        write(rel, scene)
+        for part_rel, prefab in parts.items():
+            write("assets/" + part_rel, prefab)
 
 
 if __name__ == "__main__":
