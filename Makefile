@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := prefs saved_data scene input
-.PHONY: deps play test asan-test clang-test fuzz bench format
+.PHONY: deps play test asan-test clang-test fuzz bench format maps
 
 deps:
 	@bash scripts/install-deps.sh
@@ -55,6 +55,14 @@ bench: deps
 	cmake --preset dev >/dev/null
 	cmake --build --preset dev -j $(JOBS) --target runner_bench
 	./build/dev/runner_bench
+
+# The README's level maps: each level drawn from above with the bot's route over it.
+maps: deps
+	cmake --preset release >/dev/null
+	cmake --build --preset release -j $(JOBS) --target runner
+	@for n in 1 2 3 4 5 6 7 8 9 10; do \
+	  ./build/release/runner map --level $$n docs/map-level$$(printf %02d $$n).png --autoplay || exit 1; \
+	done
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "app/AutoPlayer.h"
@@ -72,11 +74,47 @@ bool CheckRunPaths(const RunnerOptions& o, std::string& error) {
   return true;
 }
 
+// `check` and `map` take only the options that mean something to them.
+bool CheckToolOptions(const CommandLine& cmd, const std::vector<std::string>& given,
+                      std::string& error) {
+  const bool map = cmd.kind == CommandLine::Kind::Map;
+  const std::string name = map ? "map" : "check";
+  for (const std::string& option : given) {
+    const bool allowed = option == "--assets" || option == "--help" || option == "-h" ||
+                         (map && (option == "--level" || option == "--autoplay"));
+    if (!allowed) {
+      error = option + " does not go with " + name +
+              (map ? " (it takes --level N, FILE.png, --autoplay and --assets DIR)"
+                   : " (it takes --assets DIR)");
+      return false;
+    }
+  }
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const std::string& assets = cmd.options.assetsDir;
+  if (!assets.empty() && !fs::is_regular_file(assets + "/build.json", ec)) {
+    error = "--assets: \"" + assets + "\" is not the game's assets folder (no build.json)";
+    return false;
+  }
+  if (!map) return true;
+  if (cmd.options.level <= 0) {
+    error = "map needs the level to draw: runner map --level N FILE.png";
+    return false;
+  }
+  if (cmd.mapPath.empty()) {
+    error = "map needs the picture to write: runner map --level N FILE.png";
+    return false;
+  }
+  return WritableFilePath("map", cmd.mapPath, error);
+}
+
 }  // namespace
 
 std::string UsageText() {
   return "usage: runner [options]\n"
          "       runner prefs dump | get KEY | set KEY VALUE | reset [--save-dir DIR]\n"
+         "       runner check [--assets DIR]\n"
+         "       runner map --level N FILE.png [--autoplay] [--assets DIR]\n"
          "\n"
          "options:\n"
          "  --headless          run without a window, with fixed 1/60 s frames\n"
@@ -93,12 +131,18 @@ std::string UsageText() {
          "  --autoplay          the bot plays (steers, fights, presses continue)\n"
          "  --until N           with --autoplay: stop once level N is won (exit 1 if it cannot)\n"
          "  --assets DIR        use the game's assets from DIR\n"
+         "\n"
+         "check                 load every scene, prefab, animator and material; report each\n"
+         "                      broken file with its JSON path (exit 1) or print a summary\n"
+         "map                   draw a top-down picture of level N into FILE.png; with\n"
+         "                      --autoplay the bot plays it and its route is drawn over it\n"
          "  --help, --version\n";
 }
 
 bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
   out = CommandLine{};
   RunnerOptions& o = out.options;
+  std::vector<std::string> given;  // the options, for the commands that take only a few
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string& into) {
@@ -110,6 +154,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
       return true;
     };
     std::string v;
+    if (a.rfind("--", 0) == 0) given.push_back(a);
     if (a == "--help" || a == "-h") {
       out.kind = CommandLine::Kind::Help;
     } else if (a == "--version") {
@@ -167,6 +212,16 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
       o.until = static_cast<int>(n);
     } else if (a == "prefs" && out.kind == CommandLine::Kind::Run) {
       out.kind = CommandLine::Kind::Prefs;
+    } else if (a == "check" && out.kind == CommandLine::Kind::Run) {
+      out.kind = CommandLine::Kind::Check;
+    } else if (a == "map" && out.kind == CommandLine::Kind::Run) {
+      out.kind = CommandLine::Kind::Map;
+    } else if (out.kind == CommandLine::Kind::Map && a.rfind("--", 0) != 0) {
+      if (!out.mapPath.empty()) {
+        error = "map draws one picture: \"" + out.mapPath + "\" and \"" + a + "\" both given";
+        return false;
+      }
+      out.mapPath = a;
     } else if (out.kind == CommandLine::Kind::Prefs && a.rfind("--", 0) != 0) {
       out.prefsArgs.push_back(a);  // the subcommand's words, wherever the options stand
     } else {
@@ -182,6 +237,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
     error = "--autoplay and --input both play the finger: choose one";
     return false;
   }
+  if (out.kind == CommandLine::Kind::Check || out.kind == CommandLine::Kind::Map)
+    return CheckToolOptions(out, given, error);
   return out.kind != CommandLine::Kind::Run || CheckRunPaths(o, error);
 }
 

@@ -16,17 +16,18 @@ struct RunnerOptions {
   std::string inputPath;       ///< scripted pointer input
   std::string screenshotPath;  ///< PNG of the last frame
   AdsMode ads = AdsMode::Fill;
-  int level = 0;    ///< start at this stored level (0 = as saved)
-  bool qa = false;  ///< show the testers' console (development builds always do)
+  int level = 0;          ///< start at this stored level (0 = as saved)
+  bool qa = false;        ///< show the testers' console (development builds always do)
   bool autoplay = false;  ///< the bot plays (through the pointer, as a finger would)
   int until = 0;          ///< with autoplay: stop once this stored level is won (0 = play on)
 };
 
 struct CommandLine {
-  enum class Kind { Run, Prefs, Help, Version };
+  enum class Kind { Run, Prefs, Check, Map, Help, Version };
   Kind kind = Kind::Run;
   RunnerOptions options;
   std::vector<std::string> prefsArgs;  ///< after "prefs": dump | get KEY | set KEY VALUE | reset
+  std::string mapPath;                 ///< after "map": the PNG to write
 };
 
 /// Parses the arguments; false with a message for a bad option or value.

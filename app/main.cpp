@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "app/CheckCommand.h"
+#include "app/MapCommand.h"
 #include "app/PrefsCommand.h"
 #include "app/RunnerApp.h"
 
@@ -26,6 +28,14 @@ int main(int argc, char** argv) {
       std::string dir = cmd.options.saveDir.empty() ? DefaultSaveDir() : cmd.options.saveDir;
       return RunPrefsCommand(cmd.prefsArgs, dir, std::cout, std::cerr);
     }
+    case CommandLine::Kind::Check:
+      return RunCheckCommand(
+          cmd.options.assetsDir.empty() ? DefaultAssetsDir() : cmd.options.assetsDir, std::cout,
+          std::cerr);
+    case CommandLine::Kind::Map:
+      return RunMapCommand(
+          cmd.options.assetsDir.empty() ? DefaultAssetsDir() : cmd.options.assetsDir,
+          cmd.options.level, cmd.mapPath, cmd.options.autoplay, std::cout, std::cerr);
     case CommandLine::Kind::Run:
       break;
   }

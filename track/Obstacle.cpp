@@ -1,4 +1,6 @@
 #include "track/Obstacle.h"
+#include <nlohmann/json.hpp>
+
 #include "engine/Engine.h"
 
 #include "camera/CameraController.h"
