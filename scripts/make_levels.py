@@ -2,6 +2,7 @@
 """Writes the ordinary levels (1 to 4 and 6 to 9) and the set-up every level shares.
 
     python3 scripts/make_levels.py      (from the repository root)
+    python3 scripts/make_levels.py --out DIR   (the same files under DIR, the game left alone)
 
 A level is one entry of LEVELS below: its place and light, its track length and the runner's
 speed, the run (power-ups, portal groups, swamp demons, hazards, in the order the runner meets
@@ -22,12 +23,14 @@ Every level scene reads: render settings and sun, the camera rig, the runner, th
 platforms and the finish), the platform colours, the scenery stretches, and the run.
 """
 
+import argparse
 import json
 import math
 import os
 import random
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+OUT = ROOT  # where the files go (--out)
 
 ELEMENTS = ["Fire", "Water", "Rock", "Wind", "Cloud", "Lightning", "Note", "Bug", "Snake", "Heart"]
 
@@ -859,7 +862,7 @@ LEVELS = [
             blade(282, time=1.3),
             pendulum(296, time=1.1),
         ],
-        finish=dict(rest=[(0, "#c8d0f4"), (0.5, "#b8e4f0"), (1, "#dcc8f4")],
+        finish=dict(rest=[(0, "#3a4680"), (0.5, "#2a5a70"), (1, "#4a3a80")],
                     lit=[(0, "#4a8cff"), (0.5, "#3fe0d0"), (1, "#c05cff")],
                     enemy=("#3a5a8a", "#22365a", "#6fa0d0"), frame="#b8c8ff"),
     ),
@@ -957,7 +960,7 @@ LEVELS = [
             pendulum(320, time=0.85), blade(332, time=1.0), saw(344, time=0.9),
             pendulum(356, time=0.85), blade(368, at=2.2), blade(375, at=-2.2),
         ],
-        finish=dict(rest=[(0, "#f4c8a8"), (0.5, "#e8a898"), (1, "#d898a8")],
+        finish=dict(rest=[(0, "#6a4038"), (0.5, "#5a3434"), (1, "#4a2c3a")],
                     lit=[(0, "#ffd23f"), (0.5, "#ff5a1a"), (1, "#d01a3a")],
                     enemy=("#5a2a2a", "#3a1414", "#ff6a2a"), frame="#4a3c3c"),
     ),
@@ -1053,12 +1056,17 @@ def dump(value, indent=0):
 
 
 def write(rel, value):
-    with open(os.path.join(ROOT, rel), "w") as f:
+    path = os.path.join(OUT, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
         f.write(dump(value) + "\n")
 
 
 def main():
-    os.makedirs(os.path.join(ROOT, "assets/prefabs/level"), exist_ok=True)
+    global OUT
+    parser = argparse.ArgumentParser(description="Writes the ordinary levels and their prefabs.")
+    parser.add_argument("--out", default=ROOT, help="folder to write into (default: the game)")
+    OUT = parser.parse_args().out
     write("assets/prefabs/level/CameraRig.json", camera_rig())
     write("assets/prefabs/level/Pools.json", pools())
     write("assets/prefabs/level/Runner.json", runner_start())

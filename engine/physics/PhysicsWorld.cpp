@@ -228,9 +228,9 @@ struct ColliderRec {
   std::uint64_t movedAt = 0;   // the step in which the object was last placed
   Child part{};                // in a body: the part it makes
   std::uint64_t ownersAt = 0;  // the world's body revision then
+  std::uint64_t offAt = 0;     // found switched off at this clock reading (0: not off)
   Measures measures;
 };
-
 
 struct BodyRec {
   Rigidbody* rb = nullptr;
@@ -243,15 +243,19 @@ struct BodyRec {
   bool inWorld = false;
   bool kinematic = false;
   float mass = -1.0f;
-  bool listed = false;  // seen by a sync since it was registered
-  bool posed = false;   // `pose` is the transform's as of the clock reading `posedAt`
+  bool listed = false;       // seen by a sync since it was registered
+  std::uint64_t liveAt = 0;  // `live` holds for transform revisions up to this
+  bool posed = false;        // `pose` is the transform's as of the clock reading `posedAt`
   std::uint64_t posedAt = 0;
   float dampedFor[3] = {-1.0f, -1.0f, -1.0f};  // drag, angular drag, step the damping is for
-  int revision = 0;     // counts rebuilds: joints re-anchor on a change
-  Pose pose;            // the transform's world pose at the last sync
+  bool settled = false;  // gravity and frozen axes are set as `useGravity` and `constraints` say
+  bool useGravity = true;
+  RigidbodyConstraints constraints{};
+  int revision = 0;  // counts rebuilds: joints re-anchor on a change
+  Pose pose;         // the transform's world pose at the last sync
   bool placed = false;
   std::uint64_t movedAt = 0;  // the step in which the world last moved or rebuilt it
-  glm::vec3 lastPos{0.0f};  // the transform as the world last left it
+  glm::vec3 lastPos{0.0f};    // the transform as the world last left it
   glm::quat lastRot{1.0f, 0.0f, 0.0f, 0.0f};
   bool empty() const { return children.empty(); }
 };
@@ -265,12 +269,30 @@ struct JointRec {
   std::array<float, 18> settings{};
 };
 
+// A trigger and what touches it, as one step found them: the colliders are
+// alive while the step looks.
+struct Contact {
+  int idA, idB;
+  Collider* a;
+  Collider* b;
+  bool operator<(const Contact& o) const { return idA != o.idA ? idA < o.idA : idB < o.idB; }
+  bool operator==(const Contact& o) const { return idA == o.idA && idB == o.idB; }
+};
+
+// A contact kept from step to step: either collider may be gone by the next.
 struct TriggerPair {
   int idA, idB;
   Ref<Collider> a, b;
   bool operator<(const TriggerPair& o) const { return idA != o.idA ? idA < o.idA : idB < o.idB; }
   bool operator==(const TriggerPair& o) const { return idA == o.idA && idB == o.idB; }
 };
+
+// Orders kept pairs against a step's contacts.
+int Compare(const TriggerPair& kept, const Contact& c) {
+  if (kept.idA != c.idA) return kept.idA < c.idA ? -1 : 1;
+  if (kept.idB != c.idB) return kept.idB < c.idB ? -1 : 1;
+  return 0;
+}
 
 }  // namespace
 
@@ -304,8 +326,12 @@ struct PhysicsWorld::Impl {
   std::unordered_map<const GameObject*, BodyRec*> liveBodyOn;  // rebuilt when a body comes or goes
   std::uint64_t bodyRevision = 1;     // counts the changes of which bodies are live
   std::vector<TriggerPair> touching;  // sorted
-  // Kept between steps so that a step allocates nothing.
-  std::vector<TriggerPair> now, left, entered;
+  // Kept between steps so that a step allocates nothing. `found` is the
+  // step's contacts in the order they were found; `lastFound` the previous
+  // step's, which `touching` holds exactly while `foundValid` is set.
+  std::vector<Contact> found, lastFound;
+  bool foundValid = false;
+  std::vector<TriggerPair> next, left, entered;
   std::vector<Ref<Component>> targets;
   std::vector<std::pair<int, BodyRec*>> writeOrder;
   int reporting = 0;
@@ -410,6 +436,7 @@ struct PhysicsWorld::Impl {
     }
     int id = c->GetInstanceID();
     std::erase_if(touching, [id](const TriggerPair& p) { return p.idA == id || p.idB == id; });
+    foundValid = false;
     colliderOf.erase(it);
     std::erase_if(colliders, [r](const auto& p) { return p.get() == r; });
     ++bodyRevision;  // a body may have lost a part
@@ -482,14 +509,17 @@ struct PhysicsWorld::Impl {
                              : place == Place::Trigger ? kTriggerObject
                                                        : kCharacterObject);
       r.object->setUserPointer(&r);
-      // Static colliders and body-less triggers stand still (they sleep, and
-      // never pair with each other); the rest are moved by hand.
+      // Static colliders and body-less triggers stand still (they never pair
+      // with each other); the rest are moved by hand. All but the character
+      // sleep: the step leaves their bounds alone, and whoever moves them
+      // refreshes them.
       const bool still = !(place == Place::Character || owner);
       int flags =
           still ? btCollisionObject::CF_STATIC_OBJECT : btCollisionObject::CF_KINEMATIC_OBJECT;
       if (place == Place::Trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
       r.object->setCollisionFlags(flags);
-      r.object->forceActivationState(still ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
+      r.object->forceActivationState(place == Place::Character ? DISABLE_DEACTIVATION
+                                                               : ISLAND_SLEEPING);
       btTransform t = Bt(s.pos, s.rot);
       r.object->setWorldTransform(t);
       r.object->setInterpolationWorldTransform(t);
@@ -599,6 +629,8 @@ struct PhysicsWorld::Impl {
       b.body->setAngularVelocity(Bt(rb.angularVelocity_));
     }
     b.body->updateInertiaTensor();
+    b.body->forceActivationState(DISABLE_DEACTIVATION);
+    b.settled = false;  // the mass props set the factors' effect afresh
     ++b.revision;
     b.movedAt = steps;
     world.addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter,
@@ -609,9 +641,13 @@ struct PhysicsWorld::Impl {
   void Sync(float dt) {
     // Bodies first: which are live, and where their transforms stand.
     bool liveChanged = false;
+    const std::uint64_t clock = Transform::Clock();
     for (auto& b : bodies) {
       Rigidbody& rb = *b->rb;
-      const bool live = rb.isActiveAndEnabled();
+      // Switching on or off touches the transform: untouched, it is as it was.
+      const std::uint64_t revision = rb.transform().worldRevision();
+      const bool live = b->listed && b->liveAt >= revision ? b->live : rb.isActiveAndEnabled();
+      b->liveAt = clock;
       liveChanged = liveChanged || live != b->live || !b->listed;
       b->live = live;
       b->listed = true;
@@ -647,8 +683,12 @@ struct PhysicsWorld::Impl {
         if (r.place == Place::InBody) r.owner->wanted.push_back(r.part);
         continue;
       }
+      // Off, and nothing switched since it was found off.
+      if (r.offAt && r.offAt >= c.transform().worldRevision()) continue;
+      r.offAt = 0;
       if (!c.isActiveAndEnabled()) {
         Detach(r);
+        r.offAt = Transform::Clock();
         continue;
       }
       if (r.kind == ColliderKind::Unknown) r.kind = KindOf(c);
@@ -692,24 +732,28 @@ struct PhysicsWorld::Impl {
       if (shapeChanged || !b.inWorld || rb.isKinematic != b.kinematic || rb.mass != b.mass)
         Rebuild(b, shapeChanged);
       btRigidBody& body = *b.body;
-      body.setGravity(rb.useGravity ? Bt(gravity) : btVector3(0, 0, 0));
-      auto freeze = [&](RigidbodyConstraints f) {
-        return HasFlag(rb.constraints, f) ? 0.0f : 1.0f;
-      };
-      body.setLinearFactor({freeze(RigidbodyConstraints::FreezePositionX),
-                            freeze(RigidbodyConstraints::FreezePositionY),
-                            freeze(RigidbodyConstraints::FreezePositionZ)});
-      body.setAngularFactor({freeze(RigidbodyConstraints::FreezeRotationX),
-                             freeze(RigidbodyConstraints::FreezeRotationY),
-                             freeze(RigidbodyConstraints::FreezeRotationZ)});
+      if (!b.settled || b.useGravity != rb.useGravity || b.constraints != rb.constraints) {
+        body.setGravity(rb.useGravity ? Bt(gravity) : btVector3(0, 0, 0));
+        auto freeze = [&](RigidbodyConstraints f) {
+          return HasFlag(rb.constraints, f) ? 0.0f : 1.0f;
+        };
+        body.setLinearFactor({freeze(RigidbodyConstraints::FreezePositionX),
+                              freeze(RigidbodyConstraints::FreezePositionY),
+                              freeze(RigidbodyConstraints::FreezePositionZ)});
+        body.setAngularFactor({freeze(RigidbodyConstraints::FreezeRotationX),
+                               freeze(RigidbodyConstraints::FreezeRotationY),
+                               freeze(RigidbodyConstraints::FreezeRotationZ)});
+        b.useGravity = rb.useGravity;
+        b.constraints = rb.constraints;
+        b.settled = true;
+      }
       if (dt > 0) {
         // Bullet scales velocity by (1 - d)^dt per step; drag asks for 1 / (1 + drag dt).
         auto damping = [dt](float drag) {
           return std::clamp(1.0f - std::pow(1.0f + std::max(drag, 0.0f) * dt, -1.0f / dt), 0.0f,
                             1.0f);
         };
-        if (b.dampedFor[0] != rb.drag || b.dampedFor[1] != rb.angularDrag ||
-            b.dampedFor[2] != dt) {
+        if (b.dampedFor[0] != rb.drag || b.dampedFor[1] != rb.angularDrag || b.dampedFor[2] != dt) {
           body.setDamping(damping(rb.drag), damping(rb.angularDrag));
           b.dampedFor[0] = rb.drag;
           b.dampedFor[1] = rb.angularDrag;
@@ -721,6 +765,13 @@ struct PhysicsWorld::Impl {
         if (!b.placed || b.pose.pos != b.lastPos || b.pose.rot != b.lastRot) b.movedAt = steps;
         body.setWorldTransform(frame);
         if (!b.placed) body.setInterpolationWorldTransform(frame);
+        // A kinematic body that has stood still for two steps (so the last step
+        // found it at rest, with no speed) sleeps: the step leaves its bounds
+        // and speed alone until it moves again.
+        if (dt > 0) {
+          const int state = steps - b.movedAt >= 2 ? ISLAND_SLEEPING : DISABLE_DEACTIVATION;
+          if (body.getActivationState() != state) body.forceActivationState(state);
+        }
         rb.velocitySet_ = rb.angularVelocitySet_ = false;
         rb.pendingForce_ = rb.pendingAcceleration_ = rb.pendingImpulse_ = rb.pendingVelocity_ =
             glm::vec3(0.0f);
@@ -898,7 +949,7 @@ struct PhysicsWorld::Impl {
   // only grows deeper, so it outlives the overlap it came from; and nothing is
   // solved for triggers, so keeping those points buys nothing.
   struct TriggerContacts : btCollisionWorld::ContactResultCallback {
-    std::vector<TriggerPair>* out = nullptr;
+    std::vector<Contact>* out = nullptr;
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
                              const btCollisionObjectWrapper* w1, int, int i1) override {
       if (cp.getDistance() > 0.0f) return 0;
@@ -910,7 +961,7 @@ struct PhysicsWorld::Impl {
       bool t0 = o0->getUserIndex() == kTriggerObject, t1 = o1->getUserIndex() == kTriggerObject;
       // The trigger goes first; of two triggers, the older one.
       if (!t0 || (t1 && c1->GetInstanceID() < c0->GetInstanceID())) std::swap(c0, c1);
-      out->push_back({c0->GetInstanceID(), c1->GetInstanceID(), c0, c1});
+      out->push_back(Contact{c0->GetInstanceID(), c1->GetInstanceID(), c0, c1});
       return 0;
     }
   };
@@ -950,8 +1001,7 @@ struct PhysicsWorld::Impl {
   // overlap or touch: one exact distance test (GJK) per pair whose bounds meet,
   // with no contact points made.
   template <class F>
-  static void ForEachOverlap(const btCollisionObject* o0, const btCollisionObject* o1,
-                             F&& found) {
+  static void ForEachOverlap(const btCollisionObject* o0, const btCollisionObject* o1, F&& found) {
     ForEachPart(o0, [&](const btConvexShape* s0, const btTransform& t0, int i0) {
       btVector3 min0, max0;
       s0->getAabb(t0, min0, max0);
@@ -970,14 +1020,14 @@ struct PhysicsWorld::Impl {
 
   // Records that part `i0` of `o0` and part `i1` of `o1` touch (one of them a trigger).
   static void Touching(const btCollisionObject* o0, int i0, const btCollisionObject* o1, int i1,
-                       std::vector<TriggerPair>& out) {
+                       std::vector<Contact>& out) {
     Collider* c0 = ColliderAt(o0, i0);
     Collider* c1 = ColliderAt(o1, i1);
     if (!c0 || !c1) return;
     bool t0 = o0->getUserIndex() == kTriggerObject, t1 = o1->getUserIndex() == kTriggerObject;
     // The trigger goes first; of two triggers, the older one.
     if (!t0 || (t1 && c1->GetInstanceID() < c0->GetInstanceID())) std::swap(c0, c1);
-    out.push_back({c0->GetInstanceID(), c1->GetInstanceID(), c0, c1});
+    out.push_back(Contact{c0->GetInstanceID(), c1->GetInstanceID(), c0, c1});
   }
 
   // The step's own contact pass leaves pairs with a trigger alone.
@@ -990,6 +1040,7 @@ struct PhysicsWorld::Impl {
   }
 
   void ReportTriggers() {
+    std::vector<Contact>& now = found;
     now.clear();
     TriggerContacts cb;
     cb.out = &now;
@@ -1035,16 +1086,37 @@ struct PhysicsWorld::Impl {
       fromBody.self = b->body.get();
       world.contactTest(b->body.get(), fromBody);
     }
-    std::sort(now.begin(), now.end());
-    now.erase(std::unique(now.begin(), now.end()), now.end());
+    // The same contacts found in the same order as last step: nothing came or went.
+    const bool same = foundValid && now.size() == lastFound.size() &&
+                      std::equal(now.begin(), now.end(), lastFound.begin());
+    std::swap(found, lastFound);
+    foundValid = true;
+    if (same) return;
+    std::vector<Contact> sorted;
+    sorted.swap(found);  // the buffer of two steps ago, reused
+    sorted.assign(lastFound.begin(), lastFound.end());
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
 
+    // Merge what touched with what touches: kept, left or entered.
     left.clear();
     entered.clear();
-    std::set_difference(touching.begin(), touching.end(), now.begin(), now.end(),
-                        std::back_inserter(left));
-    std::set_difference(now.begin(), now.end(), touching.begin(), touching.end(),
-                        std::back_inserter(entered));
-    std::swap(touching, now);
+    next.clear();
+    std::size_t k = 0;
+    for (const Contact& c : sorted) {
+      while (k < touching.size() && Compare(touching[k], c) < 0)
+        left.push_back(std::move(touching[k++]));
+      if (k < touching.size() && Compare(touching[k], c) == 0) {
+        next.push_back(std::move(touching[k++]));
+      } else {
+        next.push_back(TriggerPair{c.idA, c.idB, c.a, c.b});
+        entered.push_back(next.back());
+      }
+    }
+    while (k < touching.size()) left.push_back(std::move(touching[k++]));
+    std::swap(touching, next);
+    next.clear();
+    sorted.swap(found);
     if (left.empty() && entered.empty()) return;
 
     for (auto& p : left)
@@ -1056,8 +1128,11 @@ struct PhysicsWorld::Impl {
         // Switched off by an earlier report: it has not entered.
         auto it = std::lower_bound(touching.begin(), touching.end(), p);
         if (it != touching.end() && *it == p) touching.erase(it);
+        foundValid = false;
       }
     }
+    left.clear();
+    entered.clear();
   }
 
   void Send(bool enter, const Ref<Collider>& self, const Ref<Collider>& other) {
