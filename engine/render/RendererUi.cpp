@@ -2,6 +2,7 @@
 // drawn over the world, back to front, with the UI sprites and the glyph atlas.
 
 #include <algorithm>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -21,16 +22,17 @@ void Renderer::UpdateFontTexture(const UiDrawList::GlyphAtlas& glyphs) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    // One coverage channel, read as white with that coverage as alpha.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
   }
   glBindTexture(GL_TEXTURE_2D, fontTexture_);
+  // White with the glyphs' coverage as alpha. (One coverage channel read
+  // through a swizzle would be a quarter of the size, but WebGL 2 has no
+  // texture swizzle.)
+  const std::vector<std::uint8_t>& coverage = *glyphs.pixels;
+  std::vector<unsigned char> rgba(coverage.size() * 4, 255);
+  for (std::size_t i = 0; i < coverage.size(); ++i) rgba[i * 4 + 3] = coverage[i];
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, glyphs.size.x, glyphs.size.y, 0, GL_RED, GL_UNSIGNED_BYTE,
-               glyphs.pixels->data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, glyphs.size.x, glyphs.size.y, 0, GL_RGBA,
+               GL_UNSIGNED_BYTE, rgba.data());
   fontVersion_ = glyphs.version;
 }
 
