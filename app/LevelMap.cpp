@@ -92,19 +92,21 @@ class Canvas {
         if (std::abs(dx) + std::abs(dy) <= r) Blend(at.x + dx, at.y + dy, c);
   }
 
-  // A line `width` pixels thick; with `dash` > 0, drawn `dash` pixels on and off.
-  void Line(glm::vec2 a, glm::vec2 b, int width, Color c, int dash = 0) {
+  // A line `width` pixels thick; with `dash` > 0, drawn `dash` pixels on and off,
+  // the dashes going on from `phase` (pixels drawn before) when a line is drawn in pieces.
+  void Line(glm::vec2 a, glm::vec2 b, int width, Color c, int dash = 0, int* phase = nullptr) {
     const glm::vec2 d = b - a;
     const int steps =
         std::max(1, static_cast<int>(std::ceil(std::max(std::abs(d.x), std::abs(d.y)))));
     const int lo = -(width - 1) / 2, hi = width / 2;
     for (int i = 0; i <= steps; ++i) {
-      if (dash > 0 && (i / dash) % 2 == 1) continue;
+      if (dash > 0 && (((phase ? *phase : 0) + i) / dash) % 2 == 1) continue;
       const glm::vec2 p = a + d * (static_cast<float>(i) / static_cast<float>(steps));
       const int x = static_cast<int>(std::floor(p.x)), y = static_cast<int>(std::floor(p.y));
       for (int oy = lo; oy <= hi; ++oy)
         for (int ox = lo; ox <= hi; ++ox) Plot(x + ox, y + oy, c);
     }
+    if (phase) *phase += steps;
     stamped_.clear();
   }
 
@@ -264,13 +266,16 @@ void LevelMap::Draw() {
     areaOn(canvas, a, c, outline);
   };
   auto column = [&](glm::ivec2 p) { return (p.x - kMargin) / (kColumnWidth + kGap); };
-  auto line = [&](glm::vec2 a, glm::vec2 b, int width, Color c, int dash = 0) {
+  auto line = [&](glm::vec2 a, glm::vec2 b, int width, Color c, int dash = 0,
+                  int* phase = nullptr) {
     const glm::ivec2 pa = PixelOf(a), pb = PixelOf(b);
     if (column(pa) != column(pb)) return;  // the line goes on in the next column
-    canvas.Line(glm::vec2(pa) + 0.5f, glm::vec2(pb) + 0.5f, width, c, dash);
+    canvas.Line(glm::vec2(pa) + 0.5f, glm::vec2(pb) + 0.5f, width, c, dash, phase);
   };
   auto polyline = [&](const std::vector<glm::vec2>& points, int width, Color c, int dash = 0) {
-    for (std::size_t i = 1; i < points.size(); ++i) line(points[i - 1], points[i], width, c, dash);
+    int phase = 0;
+    for (std::size_t i = 1; i < points.size(); ++i)
+      line(points[i - 1], points[i], width, c, dash, &phase);
   };
 
   for (int c = 0; c < columns_; ++c) {

@@ -178,6 +178,10 @@ LevelMapData CaptureLevelMap(const std::string& assetsDir, int level, bool autop
   PublisherKit::Configure(AdsMode::Fill, save.path());
   QAConsole::SetAllowed(false);
 
+  // The level's end, as the game raises it (kept past the engine, whose game controller calls it).
+  std::optional<bool> ended;
+  const int owner = 0;
+
   eng::EngineConfig cfg;
   cfg.assetsDir = assetsDir;
   cfg.saveDir = save.path();
@@ -188,8 +192,6 @@ LevelMapData CaptureLevelMap(const std::string& assetsDir, int level, bool autop
   std::unique_ptr<AutoPlayer> bot;
   if (autoplay) bot = std::make_unique<AutoPlayer>(engine, level);
 
-  std::optional<bool> ended;  // the level's end: won or lost
-  const int owner = 0;
   bool subscribed = false;
   auto frame = [&] {
     if (bot) bot->BeforeFrame();

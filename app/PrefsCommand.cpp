@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+
+#include <nlohmann/json.hpp>
 #include <ostream>
 
 #include "engine/Disk.h"

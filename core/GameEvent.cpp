@@ -1,5 +1,7 @@
 #include "core/GameEvent.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Engine.h"
 #include "engine/Prefs.h"
 
@@ -13,16 +15,31 @@ void TraceRaise(const char* name) {
   eng::Current().trace.Write("event", {{"name", name}});
 }
 
-void TraceRaise(const char* name, nlohmann::json payload) {
+namespace {
+void Raised(const char* name, nlohmann::json payload) {
   eng::Current().trace.Write("event", {{"name", name}, {"payload", std::move(payload)}});
 }
+}  // namespace
 
-nlohmann::json Payload(float v) {
-  return eng::FloatJson(v);
+void TraceRaise(const char* name, int payload) {
+  Raised(name, payload);
 }
 
-nlohmann::json Payload(const glm::vec4& c) {
-  return {eng::FloatJson(c.r), eng::FloatJson(c.g), eng::FloatJson(c.b), eng::FloatJson(c.a)};
+void TraceRaise(const char* name, bool payload) {
+  Raised(name, payload);
+}
+
+void TraceRaise(const char* name, float payload) {
+  Raised(name, eng::FloatJson(payload));
+}
+
+void TraceRaise(const char* name, PowerType payload) {
+  Raised(name, PowerTypeName(payload));
+}
+
+void TraceRaise(const char* name, const glm::vec4& c) {
+  Raised(name,
+         {eng::FloatJson(c.r), eng::FloatJson(c.g), eng::FloatJson(c.b), eng::FloatJson(c.a)});
 }
 
 }  // namespace game_event_detail

@@ -9,7 +9,6 @@
 #include <utility>
 
 #include <glm/glm.hpp>
-#include <nlohmann/json.hpp>
 
 #include "core/PowerType.h"
 #include "engine/Event.h"
@@ -18,19 +17,11 @@ namespace game_event_detail {
 /// Whether the run keeps a trace (payloads are only built then).
 bool Tracing();
 void TraceRaise(const char* name);
-void TraceRaise(const char* name, nlohmann::json payload);
-
-inline nlohmann::json Payload(int v) {
-  return v;
-}
-inline nlohmann::json Payload(bool v) {
-  return v;
-}
-nlohmann::json Payload(float v);
-inline nlohmann::json Payload(PowerType v) {
-  return PowerTypeName(v);
-}
-nlohmann::json Payload(const glm::vec4& c);
+void TraceRaise(const char* name, int payload);
+void TraceRaise(const char* name, bool payload);
+void TraceRaise(const char* name, float payload);
+void TraceRaise(const char* name, PowerType payload);
+void TraceRaise(const char* name, const glm::vec4& payload);
 }  // namespace game_event_detail
 
 template <class... Args>
@@ -55,12 +46,7 @@ class GameCallback {
   const char* name() const { return name_; }
 
   void Raise(Args... args) {
-    if (game_event_detail::Tracing()) {
-      if constexpr (sizeof...(Args) == 0)
-        game_event_detail::TraceRaise(name_);
-      else
-        game_event_detail::TraceRaise(name_, game_event_detail::Payload(args...));
-    }
+    if (game_event_detail::Tracing()) game_event_detail::TraceRaise(name_, args...);
     event_.Raise(args...);
   }
 

@@ -29,6 +29,7 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/Trace.h"
+#include "engine/platform/Haptics.h"
 
 namespace eng {
 
@@ -93,6 +94,7 @@ class Engine {
   Time time;
   Input input;
   Trace trace;
+  Haptics haptics{trace};
   Routines routines;
   Random random;
   SceneManager scenes;

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+
+#include <nlohmann/json.hpp>
 #include <thread>
 
 #include "engine/Disk.h"

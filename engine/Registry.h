@@ -17,8 +17,14 @@
 // enum's listed values; a field may state the range it accepts
 // (f("maxParticles", &ParticleSystem::maxParticles, eng::Within{0, 100000})),
 // which is how counts that size memory are kept bounded.
+//
+// Only the declaration of the JSON type is needed here: every step that looks
+// inside a value is in Registry.cpp, so registering fields does not compile
+// the JSON library. Files that read JSON themselves include it.
 
+#include <cstddef>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <memory>
@@ -31,7 +37,7 @@
 #include <vector>
 
 #include <glm/glm.hpp>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/Component.h"
 #include "engine/GameObject.h"
@@ -70,11 +76,15 @@ class LoadContext {
   /// in the order it was asked for; asked for while that work runs, it runs at once.
   void Defer(std::function<void()> fn);
   void RunDeferred();
+  /// A copy of `v` that lives as long as this context (for work deferred
+  /// past the value it was asked for).
+  const json& Keep(const json& v);
 
  private:
   std::string file_;
   std::map<std::string, GameObject*> ids_;
   std::vector<std::function<void()>> deferred_;
+  std::vector<std::shared_ptr<const json>> kept_;
   bool resolving_ = false;
 };
 
@@ -107,6 +117,27 @@ concept FlagEnum = NamedEnum<E> && EnumNames<E>::flags;
 /// The whole number `v` holds, when it fits in [min, max]; fails naming `path`.
 long long WholeNumber(const json& v, long long min, long long max, LoadContext& ctx,
                       const std::string& path);
+/// The number `v` holds, when it lies in [lowest, max]; fails naming `path`.
+double Number(const json& v, double lowest, double max, LoadContext& ctx, const std::string& path);
+/// Reads `n` floats from a list of `n` numbers; with `colour`, also "#rrggbb[aa]"
+/// and [r, g, b] (alpha 1) for n = 4.
+void Floats(const json& v, float* out, int n, bool colour, LoadContext& ctx,
+            const std::string& path);
+bool IsNull(const json& v);
+/// The number of items of a list; fails naming `path` when `v` is not one.
+std::size_t ListSize(const json& v, LoadContext& ctx, const std::string& path);
+const json& Item(const json& v, std::size_t i);
+/// The text of a reference {"ref": "id"}: false for null, fails naming `path`
+/// for anything else.
+bool RefText(const json& v, std::string& ref, LoadContext& ctx, const std::string& path);
+struct EnumEntry {
+  const char* name;
+  long long value;
+};
+/// An enumeration value by name or by number (one of `entries`, or with
+/// `flags` any combination of their bits); numbers must lie in [min, max].
+long long EnumValue(const json& v, const EnumEntry* entries, std::size_t count, long long min,
+                    long long max, bool flags, LoadContext& ctx, const std::string& path);
 
 // Values read on the spot. Anything else (references, records that may hold
 // them, assets) is read once every object of the file exists, in file order,
@@ -126,46 +157,46 @@ struct ReadsNow<std::optional<T>> : ReadsNow<T> {};
 
 template <>
 struct Codec<bool> {
-  static void Read(const json& v, bool& out, LoadContext& ctx, const std::string& path) {
-    if (!v.is_boolean()) ctx.Fail(path, "expected true or false, found " + detail::JsonKind(v));
-    out = v.get<bool>();
-  }
+  static void Read(const json& v, bool& out, LoadContext& ctx, const std::string& path);
 };
+
+namespace detail {
+/// The whole numbers a T holds, within long long (wider only for unsigned
+/// 64-bit fields; files never need those ends).
+template <class T>
+struct WholeRange {
+  using L = std::numeric_limits<T>;
+  static constexpr long long min = L::min() < std::numeric_limits<long long>::min()
+                                       ? std::numeric_limits<long long>::min()
+                                       : static_cast<long long>(L::min());
+  static constexpr long long max =
+      static_cast<unsigned long long>(L::max()) >
+              static_cast<unsigned long long>(std::numeric_limits<long long>::max())
+          ? std::numeric_limits<long long>::max()
+          : static_cast<long long>(L::max());
+};
+}  // namespace detail
 
 template <class T>
 struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
   static void Read(const json& v, T& out, LoadContext& ctx, const std::string& path) {
-    using L = std::numeric_limits<T>;
-    // Wider than long long only for unsigned 64-bit fields; files never need those ends.
-    constexpr long long lo = L::min() < std::numeric_limits<long long>::min()
-                                 ? std::numeric_limits<long long>::min()
-                                 : static_cast<long long>(L::min());
-    constexpr long long hi =
-        static_cast<unsigned long long>(L::max()) >
-                static_cast<unsigned long long>(std::numeric_limits<long long>::max())
-            ? std::numeric_limits<long long>::max()
-            : static_cast<long long>(L::max());
-    out = static_cast<T>(detail::WholeNumber(v, lo, hi, ctx, path));
+    out = static_cast<T>(
+        detail::WholeNumber(v, detail::WholeRange<T>::min, detail::WholeRange<T>::max, ctx, path));
   }
 };
 
 template <class T>
 struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   static void Read(const json& v, T& out, LoadContext& ctx, const std::string& path) {
-    if (!v.is_number()) ctx.Fail(path, "expected a number, found " + detail::JsonKind(v));
-    const double d = v.get<double>();
-    if (!(d >= std::numeric_limits<T>::lowest() && d <= std::numeric_limits<T>::max()))
-      ctx.Fail(path, "the number " + v.dump() + " is out of range");
-    out = static_cast<T>(d);
+    out = static_cast<T>(detail::Number(v, static_cast<double>(std::numeric_limits<T>::lowest()),
+                                        static_cast<double>(std::numeric_limits<T>::max()), ctx,
+                                        path));
   }
 };
 
 template <>
 struct Codec<std::string> {
-  static void Read(const json& v, std::string& out, LoadContext& ctx, const std::string& path) {
-    if (!v.is_string()) ctx.Fail(path, "expected a string, found " + detail::JsonKind(v));
-    out = v.get<std::string>();
-  }
+  static void Read(const json& v, std::string& out, LoadContext& ctx, const std::string& path);
 };
 
 template <class E>
@@ -173,38 +204,14 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
   static_assert(detail::NamedEnum<E>, "an enum read from files needs its EnumNames table");
   static void Read(const json& v, E& out, LoadContext& ctx, const std::string& path) {
     using U = std::underlying_type_t<E>;
-    if (v.is_number_integer()) {
-      U n{};
-      Codec<U>::Read(v, n, ctx, path);
-      U known{};  // every bit any listed value uses
-      for (auto& [name, value] : EnumNames<E>::table) {
-        if (static_cast<U>(value) == n) {
-          out = value;
-          return;
-        }
-        known = static_cast<U>(known | static_cast<U>(value));
-      }
-      if constexpr (detail::FlagEnum<E>) {
-        if ((n & ~known) == 0) {
-          out = static_cast<E>(n);
-          return;
-        }
-      }
-      std::string list;
-      for (auto& [name, value] : EnumNames<E>::table)
-        list += (list.empty() ? "" : ", ") + std::to_string(static_cast<long long>(value)) + " (" +
-                name + ")";
-      ctx.Fail(path, v.dump() + " is not one of the values " + list);
-    }
-    if (v.is_string()) {
-      for (auto& [name, value] : EnumNames<E>::table)
-        if (v.get<std::string>() == name) {
-          out = value;
-          return;
-        }
-      ctx.Fail(path, "unknown value \"" + v.get<std::string>() + "\"");
-    }
-    ctx.Fail(path, "expected an enumeration value, found " + detail::JsonKind(v));
+    constexpr std::size_t n = std::size(EnumNames<E>::table);
+    detail::EnumEntry entries[n];
+    for (std::size_t i = 0; i < n; ++i)
+      entries[i] = {EnumNames<E>::table[i].first,
+                    static_cast<long long>(EnumNames<E>::table[i].second)};
+    out = static_cast<E>(detail::EnumValue(v, entries, n, detail::WholeRange<U>::min,
+                                           detail::WholeRange<U>::max, detail::FlagEnum<E>, ctx,
+                                           path));
   }
 };
 
@@ -212,38 +219,18 @@ template <int N>
 struct Codec<glm::vec<N, float, glm::defaultp>> {
   using V = glm::vec<N, float, glm::defaultp>;
   static void Read(const json& v, V& out, LoadContext& ctx, const std::string& path) {
-    if constexpr (N == 4) {
-      if (v.is_string()) {
-        out = ParseHexColor(v.get<std::string>(), ctx, path);
-        return;
-      }
-      if (v.is_array() && v.size() == 3) {  // a colour without alpha
-        V c(1.0f);
-        for (int i = 0; i < 3; ++i)
-          Codec<float>::Read(v[i], c[i], ctx, path + "/" + std::to_string(i));
-        out = c;
-        return;
-      }
-    }
-    if (!v.is_array() || v.size() != N)
-      ctx.Fail(path, "expected an array of " + std::to_string(N) + " numbers, found " +
-                         detail::JsonKind(v));
-    for (int i = 0; i < N; ++i)
-      Codec<float>::Read(v[i], out[i], ctx, path + "/" + std::to_string(i));
+    detail::Floats(v, &out[0], N, N == 4, ctx, path);
   }
-  static glm::vec4 ParseHexColor(const std::string& s, LoadContext& ctx, const std::string& path);
 };
 
 template <class T>
 struct Codec<Ref<T>> {
   static void Read(const json& v, Ref<T>& out, LoadContext& ctx, const std::string& path) {
-    if (v.is_null()) {
+    std::string ref;
+    if (!detail::RefText(v, ref, ctx, path)) {
       out = nullptr;
       return;
     }
-    if (!v.is_object() || !v.contains("ref") || !v["ref"].is_string() || v.size() != 1)
-      ctx.Fail(path, "expected a reference {\"ref\": \"id\"}, found " + detail::JsonKind(v));
-    std::string ref = v["ref"].get<std::string>();
     Ref<T>* slot = &out;
     LoadContext* c = &ctx;
     ctx.Defer([slot, ref, c, path] {
@@ -267,11 +254,11 @@ struct Codec<Ref<T>> {
 template <class T>
 struct Codec<std::vector<T>> {
   static void Read(const json& v, std::vector<T>& out, LoadContext& ctx, const std::string& path) {
-    if (!v.is_array()) ctx.Fail(path, "expected a list, found " + detail::JsonKind(v));
+    const std::size_t n = detail::ListSize(v, ctx, path);
     out.clear();
-    out.resize(v.size());
-    for (std::size_t i = 0; i < v.size(); ++i)
-      Codec<T>::Read(v[i], out[i], ctx, path + "/" + std::to_string(i));
+    out.resize(n);
+    for (std::size_t i = 0; i < n; ++i)
+      Codec<T>::Read(detail::Item(v, i), out[i], ctx, path + "/" + std::to_string(i));
   }
   static void Copy(std::vector<T>& dst, const std::vector<T>& src, const CloneMap& map) {
     dst.resize(src.size());
@@ -292,7 +279,7 @@ template <class T>
 struct Codec<std::optional<T>> {
   static void Read(const json& v, std::optional<T>& out, LoadContext& ctx,
                    const std::string& path) {
-    if (v.is_null()) {
+    if (detail::IsNull(v)) {
       out.reset();
       return;
     }
@@ -358,7 +345,10 @@ class FieldList {
           } else {
             T* comp = &static_cast<T&>(c);
             LoadContext* cx = &ctx;
-            ctx.Defer([member, comp, cx, v, path] { Codec<M>::Read(v, comp->*member, *cx, path); });
+            const json* kept = &ctx.Keep(v);
+            ctx.Defer([member, comp, cx, kept, path] {
+              Codec<M>::Read(*kept, comp->*member, *cx, path);
+            });
           }
         },
         [member](Component& dst, const Component& src, const CloneMap& map) {

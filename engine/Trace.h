@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/Event.h"
 
@@ -26,11 +26,6 @@ class Trace {
 
   /// Records one moment; `fields` are merged after frame, time and kind.
   void Write(const std::string& kind, nlohmann::ordered_json fields);
-  void Event(const std::string& name) { Write("event", {{"name", name}}); }
-  template <class P>
-  void Event(const std::string& name, const P& payload) {
-    Write("event", {{"name", name}, {"payload", payload}});
-  }
 
   using Observers = eng::Event<const std::string&, const nlohmann::ordered_json&>;
   /// Raised after every Write with its kind and fields, whether or not the

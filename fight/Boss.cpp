@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "camera/CameraController.h"
 #include "core/GameC.h"
 #include "engine/Engine.h"

@@ -1,6 +1,7 @@
 #include "fight/BossFight.h"
 
 #include <glm/gtc/quaternion.hpp>
+#include <nlohmann/json.hpp>
 
 #include "camera/CameraController.h"
 #include "core/GameC.h"

@@ -1,5 +1,7 @@
 #include "fight/Fight.h"
 
+#include <nlohmann/json.hpp>
+
 #include "camera/CameraController.h"
 #include "engine/Engine.h"
 #include "engine/tween/Sequence.h"

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "core/GameC.h"
 #include "engine/Engine.h"
 #include "engine/Registry.h"

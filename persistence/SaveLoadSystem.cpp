@@ -1,5 +1,7 @@
 #include "persistence/SaveLoadSystem.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Registry.h"

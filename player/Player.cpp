@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include <nlohmann/json.hpp>
+
 #include "camera/CameraController.h"
 #include "core/GameC.h"
 #include "engine/Engine.h"
@@ -16,7 +18,7 @@
 #include "player/PlayerMovement.h"
 #include "player/RagdollHandler.h"
 #include "shop/SkinController.h"
-#include "track/FinishTrigger.h"
+#include "track/FinishPoints.h"
 
 ENG_COMPONENT(Player, f("skinController", &Player::skinController);
               f("fxController", &Player::fxController);

@@ -31,7 +31,7 @@
 class SkinController;
 class PlayerFxController;
 class PlayerMovement;
-class FinishTrigger;
+class FinishPoints;
 class FinishFight;
 class BossFight;
 
@@ -46,13 +46,13 @@ class Player : public eng::Component {
   eng::Ref<SkinController> skinController;
   eng::Ref<PlayerFxController> fxController;
   eng::Ref<PlayerMovement> playerMovement;
-  eng::Ref<FinishTrigger> finishTrigger;
-  float powerupScore = 0.1f;          ///< power per power-up and per swamp demon
-  float portalScore = 0.25f;          ///< power per portal
-  float moveToFinishDuration = 0.5f;  ///< seconds from the finish gate to the fight position
-  float timeUntillFailUI = 2.0f;      ///< seconds between death and the lost level
-  float powerupRageScore = 0.2f;      ///< rage per power-up and demon of the current element
-  float portalRageSroce = 0.5f;       ///< rage per portal of the current element
+  eng::Ref<FinishPoints> finishTrigger;  ///< the finish gate, with its fight and camera points
+  float powerupScore = 0.1f;             ///< power per power-up and per swamp demon
+  float portalScore = 0.25f;             ///< power per portal
+  float moveToFinishDuration = 0.5f;     ///< seconds from the finish gate to the fight position
+  float timeUntillFailUI = 2.0f;         ///< seconds between death and the lost level
+  float powerupRageScore = 0.2f;         ///< rage per power-up and demon of the current element
+  float portalRageSroce = 0.5f;          ///< rage per portal of the current element
   bool inRage = false;
   float rageModeTime = 5.0f;     ///< seconds the rage mode lasts
   float rageSpeed = 24.0f;       ///< forward speed in the rage mode

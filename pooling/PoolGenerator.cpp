@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "pooling/PoolManager.h"
 
 ENG_COMPONENT(PoolGenerator, f("pools", &PoolGenerator::pools););

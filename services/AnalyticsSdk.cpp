@@ -1,5 +1,7 @@
 #include "services/AnalyticsSdk.h"
 
+#include <nlohmann/json.hpp>
+
 #include "services/PublisherKit.h"
 
 void AnalyticsSdk::Initialize() {

@@ -1,5 +1,7 @@
 #include "services/DebugConsole.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Engine.h"
 
 void DebugConsole::Log(const std::string& key, const std::string& value,

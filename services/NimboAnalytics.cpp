@@ -1,5 +1,7 @@
 #include "services/NimboAnalytics.h"
 
+#include <nlohmann/json.hpp>
+
 #include "services/PublisherKit.h"
 
 void NimboAnalytics::NewProgressionEvent(const std::string& typeEvent, const std::string& level,

@@ -1,5 +1,7 @@
 #include "services/NimboFB.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/platform/System.h"
 #include "services/PublisherKit.h"
 

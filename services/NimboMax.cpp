@@ -1,5 +1,7 @@
 #include "services/NimboMax.h"
 
+#include <nlohmann/json.hpp>
+
 #include "services/PublisherKit.h"
 
 namespace {

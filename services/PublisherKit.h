@@ -15,7 +15,7 @@
 #include <functional>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 enum class AdsMode { Fill, NoFill, RewardedFail, RewardedNotReady, DoubleCallback };
 

@@ -1,5 +1,7 @@
 #include "services/SocialSdk.h"
 
+#include <nlohmann/json.hpp>
+
 #include "services/PublisherKit.h"
 
 namespace {

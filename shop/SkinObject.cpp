@@ -1,5 +1,7 @@
 #include "shop/SkinObject.h"
 
+#include <nlohmann/json.hpp>
+
 namespace eng {
 
 void Codec<SkinObject>::Read(const json& v, SkinObject& out, LoadContext& ctx,

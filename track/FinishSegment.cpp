@@ -1,5 +1,7 @@
 #include "track/FinishSegment.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Engine.h"
 #include "engine/Registry.h"
 #include "engine/physics/Collider.h"

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include <nlohmann/json.hpp>
+
 #include "core/GameC.h"
 #include "engine/Engine.h"
 #include "engine/Registry.h"

@@ -20,8 +20,7 @@ void MenuUI::Awake() {
 }
 
 void MenuUI::TraceMultiplier(float mult) {
-  if (game_event_detail::Tracing())
-    game_event_detail::TraceRaise("OnSetMultiplier", game_event_detail::Payload(mult));
+  if (game_event_detail::Tracing()) game_event_detail::TraceRaise("OnSetMultiplier", mult);
 }
 
 void MenuUI::Start() {

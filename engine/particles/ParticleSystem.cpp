@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "engine/Engine.h"
@@ -273,21 +275,19 @@ void Codec<SizeOverLifetime>::Read(const json& v, SizeOverLifetime& out, LoadCon
   if (v.contains("end")) Codec<float>::Read(v["end"], out.end, ctx, path + "/end");
 }
 
-ENG_COMPONENT(ParticleSystem, f("duration", &ParticleSystem::duration);
-              f("looping", &ParticleSystem::looping);
-              f("playOnAwake", &ParticleSystem::playOnAwake);
-              f("startLifetime", &ParticleSystem::startLifetime);
-              f("startSpeed", &ParticleSystem::startSpeed);
-              f("startSize", &ParticleSystem::startSize);
-              f("startColor", &ParticleSystem::startColor);
-              f("gravityModifier", &ParticleSystem::gravityModifier);
-              f("rateOverTime", &ParticleSystem::rateOverTime);
-              f("bursts", &ParticleSystem::bursts); f("shape", &ParticleSystem::shape);
-              f("sizeOverLifetime", &ParticleSystem::sizeOverLifetime);
-              f("colorOverLifetime", &ParticleSystem::colorOverLifetime);
-              f("simulationSpace", &ParticleSystem::simulationSpace);
-              f("maxParticles", &ParticleSystem::maxParticles, Within{0, ParticleSystem::kMaxParticlesLimit});
-              f("simulationSpeed", &ParticleSystem::simulationSpeed);
-              f("material", &ParticleSystem::material););
+ENG_COMPONENT(
+    ParticleSystem, f("duration", &ParticleSystem::duration);
+    f("looping", &ParticleSystem::looping); f("playOnAwake", &ParticleSystem::playOnAwake);
+    f("startLifetime", &ParticleSystem::startLifetime);
+    f("startSpeed", &ParticleSystem::startSpeed); f("startSize", &ParticleSystem::startSize);
+    f("startColor", &ParticleSystem::startColor);
+    f("gravityModifier", &ParticleSystem::gravityModifier);
+    f("rateOverTime", &ParticleSystem::rateOverTime); f("bursts", &ParticleSystem::bursts);
+    f("shape", &ParticleSystem::shape); f("sizeOverLifetime", &ParticleSystem::sizeOverLifetime);
+    f("colorOverLifetime", &ParticleSystem::colorOverLifetime);
+    f("simulationSpace", &ParticleSystem::simulationSpace);
+    f("maxParticles", &ParticleSystem::maxParticles, Within{0, ParticleSystem::kMaxParticlesLimit});
+    f("simulationSpeed", &ParticleSystem::simulationSpeed);
+    f("material", &ParticleSystem::material););
 
 }  // namespace eng

@@ -2,82 +2,83 @@
 
 #include <SDL.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Engine.h"
+#include "engine/Trace.h"
 #include "engine/platform/System.h"
 
-namespace eng::haptics {
+namespace eng {
 
 namespace {
-
-struct Device {
-  bool tried = false;
-  SDL_Haptic* haptic = nullptr;
-  SDL_GameController* pad = nullptr;
-  Uint32 subsystems = 0;
-};
-
-bool g_enabled = true;
-int g_played = 0;
-Device g_device;
 
 constexpr float kLightStrength = 0.35f;
 constexpr Uint32 kLightMillis = 20;
 
-void Open() {
-  g_device.tried = true;
+}  // namespace
+
+void Haptics::Open() {
+  tried_ = true;
   if (IsHeadless()) return;
   if (SDL_InitSubSystem(SDL_INIT_HAPTIC) == 0) {
-    g_device.subsystems |= SDL_INIT_HAPTIC;
+    subsystems_ |= SDL_INIT_HAPTIC;
     if (SDL_NumHaptics() > 0) {
-      g_device.haptic = SDL_HapticOpen(0);
-      if (g_device.haptic && SDL_HapticRumbleInit(g_device.haptic) != 0) {
-        SDL_HapticClose(g_device.haptic);
-        g_device.haptic = nullptr;
+      SDL_Haptic* h = SDL_HapticOpen(0);
+      if (h && SDL_HapticRumbleInit(h) != 0) {
+        SDL_HapticClose(h);
+        h = nullptr;
       }
+      haptic_ = h;
     }
   }
-  if (g_device.haptic) return;
+  if (haptic_) return;
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
-    g_device.subsystems |= SDL_INIT_GAMECONTROLLER;
-    for (int i = 0, n = SDL_NumJoysticks(); i < n && !g_device.pad; ++i)
-      if (SDL_IsGameController(i)) g_device.pad = SDL_GameControllerOpen(i);
+    subsystems_ |= SDL_INIT_GAMECONTROLLER;
+    for (int i = 0, n = SDL_NumJoysticks(); i < n && !pad_; ++i)
+      if (SDL_IsGameController(i)) pad_ = SDL_GameControllerOpen(i);
   }
 }
 
-void Play() {
-  if (!g_device.tried) Open();
-  if (g_device.haptic)
-    SDL_HapticRumblePlay(g_device.haptic, kLightStrength, kLightMillis);
-  else if (g_device.pad)
-    SDL_GameControllerRumble(g_device.pad, static_cast<Uint16>(kLightStrength * 0xFFFF),
+void Haptics::LightImpact() {
+  trace_.Write("haptic", {{"pulse", "light"}, {"enabled", enabled_}});
+  if (!enabled_) return;
+  ++played_;
+  if (!tried_) Open();
+  if (haptic_)
+    SDL_HapticRumblePlay(haptic_, kLightStrength, kLightMillis);
+  else if (pad_)
+    SDL_GameControllerRumble(pad_, static_cast<Uint16>(kLightStrength * 0xFFFF),
                              static_cast<Uint16>(kLightStrength * 0xFFFF), kLightMillis);
 }
 
-}  // namespace
+void Haptics::Close() {
+  if (haptic_) SDL_HapticClose(haptic_);
+  if (pad_) SDL_GameControllerClose(pad_);
+  if (subsystems_) SDL_QuitSubSystem(subsystems_);
+  haptic_ = nullptr;
+  pad_ = nullptr;
+  subsystems_ = 0;
+  tried_ = false;
+}
+
+namespace haptics {
 
 void SetEnabled(bool on) {
-  g_enabled = on;
+  Engine::Current().haptics.SetEnabled(on);
 }
 bool IsEnabled() {
-  return g_enabled;
+  return Engine::Current().haptics.IsEnabled();
+}
+void LightImpact() {
+  Engine::Current().haptics.LightImpact();
 }
 int PulsesPlayed() {
-  return g_played;
+  return Engine::Current().haptics.PulsesPlayed();
 }
-
-void LightImpact() {
-  if (Engine::HasCurrent())
-    Engine::Current().trace.Write("haptic", {{"pulse", "light"}, {"enabled", g_enabled}});
-  if (!g_enabled) return;
-  ++g_played;
-  Play();
-}
-
 void Close() {
-  if (g_device.haptic) SDL_HapticClose(g_device.haptic);
-  if (g_device.pad) SDL_GameControllerClose(g_device.pad);
-  if (g_device.subsystems) SDL_QuitSubSystem(g_device.subsystems);
-  g_device = Device{};
+  Engine::Current().haptics.Close();
 }
 
-}  // namespace eng::haptics
+}  // namespace haptics
+
+}  // namespace eng

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
