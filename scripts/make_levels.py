@@ -271,7 +271,6 @@ MATERIALS = {
     "Lagoon_Palm": lit("#2f6f5a", smooth=0.2, rim=0.25),
     "Lagoon_Trunk": lit("#6b5a4e", smooth=0.1),
     "Lagoon_Lamp": lit("#ffe3a0", emission="#ffb24a"),
-    "Lagoon_Moon": lit("#f4f1e0", emission="#d8d4c0"),
     "Forest_Sky": sky("#5f8fd8", "#ffe2b0", "#f7ead0", 1.2),
     "Forest_Ground": lit("#8a6a3e", smooth=0.05),
     "Forest_TrackBase": lit("#e9dcc4", smooth=0.2),
