@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := prefs saved_data scene input
-.PHONY: deps play test asan-test clang-test fuzz bench format maps
+.PHONY: deps play test asan-test clang-test fuzz bench format maps web serve web-test
 
 deps:
 	@bash scripts/install-deps.sh
@@ -35,7 +35,7 @@ asan-test: deps
 clang-test: deps
 	cmake --preset clang >/dev/null
 	cmake --build --preset clang -j $(JOBS)
-	ctest --preset clang -j $(JOBS)
+	$(call run_tests,clang)
 
 # Each fuzz target for FUZZ_SECONDS; new inputs collect in build/fuzz/corpus/,
 # crashing ones in build/fuzz/crashes/ (the run stops at the first crash).
@@ -66,3 +66,22 @@ maps: deps
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+# The game for the browser in build/web/ (emscripten; SDL2, SDL2_mixer and
+# Bullet built from Debian's sources once, kept under build/web-deps/).
+web:
+	@bash scripts/install-web-deps.sh
+	JOBS=$(JOBS) bash scripts/build-web.sh
+
+# Serves build/web/ on http://localhost:8080; HOST=0.0.0.0 lets a phone on the
+# same network in (http://THIS-MACHINE'S-ADDRESS:8080).
+HOST ?= 127.0.0.1
+PORT ?= 8080
+serve:
+	@[ -f build/web/index.html ] || $(MAKE) web
+	@echo "serving build/web/ on http://$(HOST):$(PORT)/ (Ctrl-C stops)"
+	cd build/web && python3 -m http.server $(PORT) --bind $(HOST)
+
+# The browser test (headless Chromium); FIGURES=1 also measures level 1's frames.
+web-test:
+	node web/browser-test.cjs $(if $(FIGURES),--figures)

@@ -14,13 +14,14 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "app/AutoPlayer.h"
+#include <nlohmann/json.hpp>
+
 #include "app/GameLoop.h"
-#include "core/QAConsole.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
+#include "app/GameRun.h"
+#ifdef __EMSCRIPTEN__
+#include "app/BrowserLoop.h"
+#endif
 #include "engine/Registry.h"
-#include "persistence/SLS.h"
 
 namespace {
 
@@ -284,100 +285,13 @@ std::vector<std::string> ReadBuildList(const std::string& assetsDir) {
   return scenes;
 }
 
-namespace {
-
-// Whether a window can be seen. Without a display SDL falls back to a driver
-// that shows nothing (offscreen, dummy); that is fine only when the player
-// chose it through SDL_VIDEODRIVER.
-bool DisplayFound() {
-  if (std::getenv("SDL_VIDEODRIVER")) return true;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-  const char* driver = SDL_GetCurrentVideoDriver();
-  const bool seen =
-      driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
-  if (!seen) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  return seen;
-}
-
-}  // namespace
-
 int RunGame(RunnerOptions o) {
-  if (!o.headless && !DisplayFound()) {
-    std::cerr << "no display found: run it on a desktop, or use --headless\n";
-    return 1;
-  }
-  if (o.saveDir.empty()) o.saveDir = DefaultSaveDir();
-  if (o.assetsDir.empty()) o.assetsDir = DefaultAssetsDir();
-  std::error_code ec;
-  std::filesystem::create_directories(o.saveDir, ec);
-  if (ec) {
-    std::cerr << "runner: cannot use the save folder " << o.saveDir << ": " << ec.message() << "\n";
-    return 1;
-  }
-
-  eng::EngineConfig cfg;
-  cfg.assetsDir = o.assetsDir;
-  cfg.saveDir = o.saveDir;
-  std::vector<eng::ScriptedPointer> script;
-  try {
-    cfg.buildScenes = ReadBuildList(o.assetsDir);
-    if (!o.inputPath.empty()) script = eng::ReadInputScript(o.inputPath);
-  } catch (const std::exception& e) {
-    std::cerr << "runner: " << e.what() << "\n";
-    return 1;
-  }
-
-  std::FILE* traceFile = nullptr;
-  if (o.tracePath == "-") {
-    traceFile = stdout;
-  } else if (!o.tracePath.empty()) {
-    traceFile = std::fopen(o.tracePath.c_str(), "w");
-    if (!traceFile) {
-      std::cerr << "runner: cannot write the trace to " << o.tracePath << "\n";
-      return 1;
-    }
-  }
-
-  int status = 0;
-  {
-    PublisherKit::Configure(o.ads, o.saveDir);
-    QAConsole::SetAllowed(QAConsole::BuildAllows() || o.qa);
-    eng::Engine engine(cfg);
-    engine.trace.SetOutput(traceFile);
-    engine.input.SetScript(std::move(script));
-    // The store has already said why in the log; a player at the window is told too.
-    if (!engine.prefs().writable() && !o.headless)
-      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Progress will not be saved",
-                               engine.prefs().notSaving().c_str(), nullptr);
-    try {
-      engine.Boot();
-    } catch (const eng::AssetError& e) {
-      std::cerr << "runner: " << e.what() << "\n";
-      status = 1;
-    }
-    if (status == 0) {
-      if (o.level > 0) SLS::Data().Game.Level.SetValue(o.level);
-      LoopOptions loop{o.frames, o.screenshotPath, nullptr};
-      std::unique_ptr<AutoPlayer> bot;
-      if (o.autoplay) {
-        bot = std::make_unique<AutoPlayer>(engine, o.until);
-        loop.beforeFrame = [&] {
-          bot->BeforeFrame();
-          if (!bot->failure().empty()) engine.RequestQuit();
-        };
-      }
-      status = o.headless ? RunHeadless(engine, loop) : RunWindowed(engine, loop);
-      if (bot && status == 0 && !bot->failure().empty()) {
-        std::cerr << "runner: " << bot->failure() << "\n";
-        status = 1;
-      } else if (bot && status == 0 && o.until > 0 && !bot->done() && o.frames < 0) {
-        std::cerr << "runner: autoplay stopped before level " << o.until << " was won\n";
-        status = 1;
-      }
-      engine.ApplicationQuit();
-    }
-    engine.trace.Flush();
-  }
-  if (traceFile && traceFile != stdout) std::fclose(traceFile);
-  return status;
+#ifdef __EMSCRIPTEN__
+  if (!o.headless) return RunInBrowser(std::move(o));
+#endif
+  GameRun run(std::move(o));
+  if (!run.ready()) return run.status();
+  const int status = run.options().headless ? RunHeadless(run.engine(), run.loop())
+                                            : RunWindowed(run.engine(), run.loop());
+  return run.Finish(status);
 }

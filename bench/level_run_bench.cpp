@@ -10,6 +10,10 @@
 // (mean over the running frames) and frames_allocating (how many of them
 // allocated at all).
 //
+// Under callgrind (--instr-atstart=no) only the measured running frames and
+// the timed drawing are counted, so instruction counts compare across changes
+// whatever the machine's load.
+//
 // BM_DrawLevel draws the same runs offscreen at 720x1280 (Mesa's software
 // rasteriser where there is no GPU): every 20th running frame is drawn five
 // times and its median kept; heaviest_frame_ms is the largest of those
@@ -25,6 +29,15 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define RUNNER_COUNT_ON() CALLGRIND_START_INSTRUMENTATION
+#define RUNNER_COUNT_OFF() CALLGRIND_STOP_INSTRUMENTATION
+#else
+#define RUNNER_COUNT_ON()
+#define RUNNER_COUNT_OFF()
+#endif
 
 #include "app/RunnerApp.h"
 #include "bench/support/AllocationCount.h"
@@ -116,8 +129,10 @@ void BM_HeadlessLevel(benchmark::State& state) {
     for (int i = 0; i < kFrames && engine.time.frameCount < span.last; ++i) {
       const bool running = engine.time.frameCount + 1 >= span.first;
       const std::int64_t a0 = bench::AllocationCount();
+      if (running) RUNNER_COUNT_ON();
       const auto t0 = std::chrono::steady_clock::now();
       engine.Frame(1.0f / 60.0f);
+      if (running) RUNNER_COUNT_OFF();
       const double us =
           std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
       if (trace) engine.trace.ClearCaptured();
@@ -182,9 +197,11 @@ void BM_DrawLevel(benchmark::State& state) {
       glFinish();
       std::vector<double> ms;
       for (int rep = 0; rep < 5; ++rep) {
+        RUNNER_COUNT_ON();
         const auto t0 = std::chrono::steady_clock::now();
         renderer.Render(engine);
         glFinish();
+        RUNNER_COUNT_OFF();
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
                 .count());

@@ -4,6 +4,9 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -150,6 +153,14 @@ bool PosixDisk::SyncFolder(const std::string& folder, std::string& why) {
   bool ok = ::fsync(fd) == 0 || errno == EINVAL;  // EINVAL: a file system without folder flushes
   if (!ok) why = ErrnoText();
   ::close(fd);
+#ifdef __EMSCRIPTEN__
+  // In a browser the files live in memory until the page copies them to its
+  // lasting storage; the page's Module.runnerSync does that, all changed files
+  // in one transaction, so the stored copy too holds the old text or the new.
+  EM_ASM({
+    if (Module.runnerSync) Module.runnerSync();
+  });
+#endif
   return ok;
 }
 

@@ -1,11 +1,16 @@
 #include "engine/Input.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <stdexcept>
+#include <type_traits>
 
 namespace eng {
 
@@ -15,8 +20,24 @@ namespace {
 template <class Number>
 bool WholeWord(const std::string& word, Number& out) {
   const char* end = word.data() + word.size();
-  auto [ptr, ec] = std::from_chars(word.data(), end, out);
-  return ec == std::errc() && ptr == end;
+  if constexpr (std::is_floating_point_v<Number>) {
+    // The browser build's C++ library reads only whole numbers with from_chars.
+    // As from_chars: no leading space or plus sign, no hexadecimal.
+    if (word.empty() || std::isspace(static_cast<unsigned char>(word[0])) || word[0] == '+' ||
+        word.find_first_of("xX") != std::string::npos)
+      return false;
+    char* stop = nullptr;
+    errno = 0;
+    const double v = std::strtod(word.c_str(), &stop);
+    if (stop != end || errno == ERANGE || !std::isfinite(v) ||
+        std::fabs(v) > std::numeric_limits<Number>::max())
+      return false;
+    out = static_cast<Number>(v);
+    return true;
+  } else {
+    auto [ptr, ec] = std::from_chars(word.data(), end, out);
+    return ec == std::errc() && ptr == end;
+  }
 }
 
 }  // namespace

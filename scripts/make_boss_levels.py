@@ -11,6 +11,10 @@ Writes (new files, written whole; the same files on every run)
                                               topple ("Win")
     assets/scenes/Level05.json                the temple run over a jade lake into the arena
     assets/scenes/Level10.json                the long dawn run over the clouds to the sky citadel
+    assets/prefabs/level/ArenaTemple.json     level 5's arena: floor, bridge, columns and banners
+    assets/prefabs/level/SceneryTemple.json   level 5's lake and shrines
+    assets/prefabs/level/ArenaCitadel.json    level 10's floating arena, bridge and lightning rods
+    assets/prefabs/level/SceneryCitadel.json  level 10's sea of clouds and floating islets
     assets/materials/Arena_*.json             level 5's marble, floor, gold and lake
     assets/materials/Citadel_*.json           level 10's sky, stone, clouds, gold and sparks
 
@@ -652,6 +656,19 @@ def run_objects(table):
     return node("Run", children=out)
 
 
+def shifted(objects, dz):
+    """The objects moved dz along the track: a set laid out on the level, as a prefab placed
+    dz back."""
+    out = []
+    for o in objects:
+        o = dict(o)
+        p = list(o.get("position", [0, 0, 0]))
+        p[2] = r(p[2] + dz)
+        o["position"] = p
+        out.append(o)
+    return out
+
+
 def ring(count, radius, centre_z, start_deg, track_end, keep_out=8):
     """Points on a circle round the boss, leaving the way in from the track open."""
     out = []
@@ -729,12 +746,16 @@ def level5():
             part("Box", size=(2.2, 3.6, 0.08), position=(0, 5.6, 0.15), slot=1),
             part("Sphere", radius=0.35, position=(0, 5.6, 0.22), scale=(1, 1, 0.3), slot=2),
         ]), ["Arena_Gold", lit("#8a1424", rim=0.2), "Arena_Gold"])], position=(x, 0, z)))
+    arena_set = node("Temple Arena", children=shifted(
+        [bridge, arena, arena_ground] + pillars + banners, -L5_BOSS_Z))
     track = node("Track", children=platforms(L5_PLATFORMS) + [
         {"prefab": "prefabs/track/FinishGate.json", "name": "Finish", "position": [0, 0, L5_FINISH]},
-        finish_trigger(L5_FINISH), bridge, arena, arena_ground,
+        finish_trigger(L5_FINISH),
+        {"prefab": "prefabs/level/ArenaTemple.json", "name": "Arena",
+         "position": [0, 0, L5_BOSS_Z]},
         {"prefab": "prefabs/characters/Boss.json", "name": "Boss", "position": [0, 0, L5_BOSS_Z],
          "rotation": [0, 180, 0]},
-    ] + pillars + banners)
+    ])
     lake = shape("Jade Lake", prim("Plane", size=(320, 320)), "Arena_Lake",
                  position=(0, -3.0, 80), shadows=False)
     temples = []
@@ -755,7 +776,11 @@ def level5():
            decoration(L5_PLATFORMS, L5_TRACK_END,
                       [(0, "#9be7d8"), (0.5, "#8fc6ff"), (1, "#c9a8ff")],
                       [(0, "#ffd23f"), (1, "#ff8f3f")]),
-           node("Scenery", children=[lake] + temples), run_objects(L5_RUN)]}
+           {"prefab": "prefabs/level/SceneryTemple.json", "name": "Scenery"},
+           run_objects(L5_RUN)]}, {
+        "prefabs/level/ArenaTemple.json": {"object": arena_set},
+        "prefabs/level/SceneryTemple.json": {"object": node("Temple Scenery",
+                                                            children=[lake] + temples)}}
 
 
 ARENA_MATERIALS = {
@@ -773,19 +798,20 @@ ARENA_MATERIALS = {
 
 # --- level 10: the storm titan's citadel above the clouds, at dawn --------------------------------
 
-L10_PLATFORMS = 15
+L10_PLATFORMS = 20
 L10_TRACK_END = 20.0 * L10_PLATFORMS
 L10_FINISH = L10_TRACK_END - 4
 L10_BOSS_Z = L10_FINISH + FIGHT_Z + CIRCLE
 L10_ARENA_R = 10.0
-L10_SPEED = 9.0  # the fastest runner of the game (7 on the first levels)
+L10_SPEED = 10.0  # the fastest runner of the game (7 on the first level, 9.5 on level 9)
 
-# The last and hardest run: three times level 5's length, faster, a hazard every 10 to 12 units.
+# The last and hardest run: four times level 5's length, the fastest, a hazard every 10 units.
 # Two Lightning rage chains must be steered for. The first drifts left into the Lightning portal,
 # and the rage that follows smashes through the first gauntlet (three of its four orbs will do).
 # After it the runner dodges on its own and gathers Lightning again on the left, past Fire decoys
 # on the right, then crosses the track to the Lightning portal on the right to rage through the
-# last gauntlet to the gate. Running straight takes neither chain and meets the first saw.
+# second gauntlet. The last stretch to the gate is dodged on foot, at full speed. Running straight
+# takes neither chain and meets the first saw.
 L10_RUN = [
     ("orb", 16, "Lightning", 0), ("orb", 21, "Lightning", -1.0), ("orb", 26, "Lightning", -2.0),
     ("orb", 31, "Lightning", -2.6),
@@ -802,20 +828,31 @@ L10_RUN = [
     ("pendulum", 146, 0.95),
     # On foot again: dodge, and gather Lightning on the left, not Fire on the right.
     ("demon", 164, "Lightning", 0),
-    ("saw", 174, 1.0),
+    ("blade", 175, 2.5, None),
     ("orb", 184, "Lightning", -2.2), ("orb", 187, "Lightning", -2.2),
-    # The Fire decoys lead into a standing blade.
+    # The Fire decoys lie between two standing blades.
     ("orb", 184, "Fire", 2.2), ("orb", 187, "Fire", 2.2),
     ("blade", 197, 2.5, None),
     ("pendulum", 208, 0.95),
     ("orb", 217, "Lightning", 1.8),
     ("portals", 228, [("Lightning", -1.6), ("Water", 1.6)]),
-    # The last gauntlet, in rage to the gate.
+    # The second gauntlet, smashed in rage.
     ("saw", 248, 0.9),
     ("blade", 258, 0, 1.0),
     ("pendulum", 268, 0.9),
     ("saw", 278, 0.9),
     ("blade", 288, -2.5, None), ("blade", 288, 2.5, None),
+    ("saw", 298, 0.9),
+    ("pendulum", 308, 0.9),
+    ("blade", 318, 1.0, 1.0),
+    ("saw", 328, 0.85),
+    ("pendulum", 338, 0.85),
+    # The last stretch, on foot at full speed.
+    ("blade", 352, -0.5, 0.9),
+    ("saw", 362, 0.85),
+    ("pendulum", 372, 0.85),
+    ("blade", 382, -2.5, None), ("blade", 382, 2.5, None),
+    ("saw", 390, 0.8),
 ]
 
 # The titan's fight is quicker and longer than the warlord's: it turns on the runner in three
@@ -903,29 +940,33 @@ def level10():
         position=(0, -0.52, L10_TRACK_END + 1.5), tag="Ground")
     rods = [rod("Rod %d" % (k + 1), x, z, 10 + 3 * (k % 3), k % 2 == 0)
             for k, x, z in ring(10, DECOR_R, L10_BOSS_Z, 18, L10_TRACK_END)]
+    arena_set = node("Citadel Arena", children=shifted([bridge, arena, arena_ground] + rods,
+                                                       -L10_BOSS_Z))
     track = node("Track", children=platforms(L10_PLATFORMS) + [
         {"prefab": "prefabs/track/FinishGate.json", "name": "Finish",
          "position": [0, 0, L10_FINISH]},
-        finish_trigger(L10_FINISH), bridge, arena, arena_ground,
+        finish_trigger(L10_FINISH),
+        {"prefab": "prefabs/level/ArenaCitadel.json", "name": "Arena",
+         "position": [0, 0, L10_BOSS_Z]},
         {"prefab": "prefabs/characters/StormTitan.json", "name": "Storm Titan",
          "position": [0, 0, L10_BOSS_Z], "rotation": [0, 180, 0]},
-    ] + rods)
-    scenery = [shape("Cloud Sea", prim("Plane", size=(480, 560)), "Citadel_Cloud",
-                     position=(0, -9.0, 180), shadows=False)]
+    ])
+    scenery = [shape("Cloud Sea", prim("Plane", size=(520, 680)), "Citadel_Cloud",
+                     position=(0, -9.0, 230), shadows=False)]
     # Billows of cloud on both sides, some close under the track, most far out.
-    for k in range(26):
+    for k in range(33):
         side = -1 if k % 2 else 1
         x = side * (8 + (k * 11) % 30)
         z = k * 13.0
         scenery.append(puff("Cloud %d" % (k + 1), x, -6.5 + (k % 3) * 0.8, z, 2.5 + (k % 4),
                             (k * 47) % 360))
-    for k in range(8):
+    for k in range(11):
         side = 1 if k % 2 else -1
         scenery.append(islet("Islet %d" % (k + 1), side * (14 + (k % 3) * 6), 1.0 + (k % 4) * 1.5,
                              20 + k * 34, 2.2 + (k % 3) * 0.8, k % 2 == 0))
     # Far away, higher up: the rest of the citadel.
-    for k, (x, y, z, rad) in enumerate(((-70, 14, 200, 9), (80, 20, 290, 11), (-55, 26, 420, 12),
-                                        (40, 34, 470, 8))):
+    for k, (x, y, z, rad) in enumerate(((-70, 14, 240, 9), (80, 20, 340, 11), (-55, 26, 470, 12),
+                                        (40, 34, 540, 8))):
         scenery.append(islet("Far Islet %d" % (k + 1), x, y, z, rad, True))
     return {"objects": sky_and_light(
         "Citadel_Sky", "#f3d2d8", (40, 170), "#8f8abf", "#b89a9e", (24, -35, 0), "#ffd9b0",
@@ -936,7 +977,11 @@ def level10():
            decoration(L10_PLATFORMS, L10_TRACK_END,
                       [(0, "#8e7cc8"), (0.5, "#6f8fd8"), (1, "#d88a6a")],
                       [(0, "#6ff0ff"), (1, "#ffd24a")]),
-           node("Scenery", children=scenery), run_objects(L10_RUN)]}
+           {"prefab": "prefabs/level/SceneryCitadel.json", "name": "Scenery"},
+           run_objects(L10_RUN)]}, {
+        "prefabs/level/ArenaCitadel.json": {"object": arena_set},
+        "prefabs/level/SceneryCitadel.json": {"object": node("Citadel Scenery",
+                                                             children=scenery)}}
 
 
 CITADEL_MATERIALS = {
@@ -979,8 +1024,11 @@ def main():
     write("assets/animators/StormTitan.json", titan_controller())
     for name, m in sorted(ARENA_MATERIALS.items()) + sorted(CITADEL_MATERIALS.items()):
         write("assets/materials/%s.json" % name, m)
-    write("assets/scenes/Level05.json", level5())
-    write("assets/scenes/Level10.json", level10())
+    for rel, (scene, parts) in (("assets/scenes/Level05.json", level5()),
+                                ("assets/scenes/Level10.json", level10())):
+        write(rel, scene)
+        for part_rel, prefab in parts.items():
+            write("assets/" + part_rel, prefab)
 
 
 if __name__ == "__main__":

@@ -9,6 +9,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/tween/Tween.h"
 #include "player/Player.h"
+#include "player/PlayerMovement.h"
+#include "track/HazardBreak.h"
 
 ENG_COMPONENT(Obstacle, f("movable", &Obstacle::movable););
 ENG_COMPONENT(Obstacle1, f("movable", &Obstacle1::movable);
@@ -44,6 +46,14 @@ void Obstacle::OnTriggerEnter(eng::Collider& other) {
   eng::Current().trace.Write("moment", {{"name", "HazardSmashed"}, {"hazard", name()}});
   if (eng::Animator* a = player->PlayerAnimator()) a->SetTrigger("Punch");
   if (CameraController* cam = CameraController::Instance()) cam->CameraShake();
+  if (HazardBreak* pieces = GetComponentInChildren<HazardBreak>()) {
+    // The blow lands at the runner's chest, a little ahead of it.
+    const eng::Transform& body = player->transform();
+    const float speed = player->playerMovement ? player->playerMovement->ForwardSpeed : 0.0f;
+    pieces->Break(gameObject(),
+                  body.position() + glm::vec3(0.0f, 1.0f, 0.0f) + body.forward() * 0.5f,
+                  body.forward() * speed);
+  }
   gameObject().SetActive(false);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Hazards: track objects that kill the runner on contact unless it rages, in
 // which case the runner smashes them (its punch, a camera shake, and the
-// hazard is gone for the rest of the level). Obstacle holds the contact rule;
+// hazard is gone for the rest of the level; a HazardBreak under it throws its
+// pieces about as it goes). Obstacle holds the contact rule;
 // the kinds only add their movement, all made of endless tweens:
 //   Obstacle1     a blade spinning about the world up axis and sliding to an end point and back;
 //   Obstacle2     a pendulum swinging between +maxAngle and -maxAngle about its local forward axis;

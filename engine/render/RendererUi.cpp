@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -40,17 +41,18 @@ void Renderer::UpdateFontTexture() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    // One coverage channel, read as white with that coverage as alpha.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
   }
   glBindTexture(GL_TEXTURE_2D, fontTexture_);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  // White with the glyphs' coverage as alpha. (One coverage channel read
+  // through a swizzle would be a quarter of the size, but WebGL 2 has no
+  // texture swizzle.)
   const glm::ivec2 size = atlas.size();
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size.x, size.y, 0, GL_RED, GL_UNSIGNED_BYTE,
-               atlas.pixels().data());
+  const auto& coverage = atlas.pixels();
+  std::vector<unsigned char> rgba(coverage.size() * 4, 255);
+  for (std::size_t i = 0; i < coverage.size(); ++i) rgba[i * 4 + 3] = coverage[i];
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               rgba.data());
   fontVersion_ = atlas.version();
 }
 
@@ -120,16 +122,39 @@ void Renderer::DrawText(Text& text, float scale) {
                          {{lo.x, hi.y, 0.0f}, {q.uvMin.x, q.uvMin.y}, col}};
     batch_->Quad(fontTexture_, SpriteBlend::Alpha, v);
   };
-  // Light letters get a soft dark rim first (four copies, offset
-  // diagonally and a little down), so that white captions read over a bright
-  // track and sky as well as over dark panels.
-  static constexpr glm::vec2 kRim[4] = {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
-  const float rim = std::max(1.0f, text.fontSize * 0.04f * scale);
-  for (const Text::DrawQuad& q : quads) {
-    const float light = glm::dot(glm::vec3(q.color), glm::vec3(0.299f, 0.587f, 0.114f));
-    const float a = q.color.w * 0.6f * glm::smoothstep(0.55f, 0.8f, light);
-    if (a <= 0.0f) continue;
-    for (const glm::vec2& d : kRim) glyph(q, d * rim - glm::vec2(0.0f, rim * 0.5f), {0, 0, 0, a});
+  if (text.outlineWidth > 0.0f && text.outlineColor.w > 0.0f) {
+    // The outline: copies in the outline colour pushed out all round (eight
+    // directions, and a ring halfway in for thick outlines, so that no gap
+    // shows between the copies).
+    static constexpr glm::vec2 kRound[8] = {
+        {1, 0},  {0.7071f, 0.7071f},   {0, 1},  {-0.7071f, 0.7071f},
+        {-1, 0}, {-0.7071f, -0.7071f}, {0, -1}, {0.7071f, -0.7071f}};
+    const float width = std::min(text.outlineWidth, 64.0f) * scale;
+    const bool thick = width > 2.5f;
+    // Where all the copies overlap they add up to the outline's alpha (times
+    // the glyph's), so a fading text takes its outline with it.
+    const float copies = thick ? 16.0f : 8.0f;
+    for (const Text::DrawQuad& q : quads) {
+      glm::vec4 c = text.outlineColor;
+      const float a = std::clamp(c.w * q.color.w, 0.0f, 1.0f);
+      if (a <= 0.0f) continue;
+      c.w = a >= 1.0f ? 1.0f : 1.0f - std::pow(1.0f - a, 1.0f / copies);
+      for (const glm::vec2& d : kRound) glyph(q, d * width, c);
+      if (thick)
+        for (const glm::vec2& d : kRound) glyph(q, d * (width * 0.5f), c);
+    }
+  } else {
+    // Light letters get a soft dark rim first (four copies, offset
+    // diagonally and a little down), so that white captions read over a
+    // bright track and sky as well as over dark panels.
+    static constexpr glm::vec2 kRim[4] = {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
+    const float rim = std::max(1.0f, text.fontSize * 0.04f * scale);
+    for (const Text::DrawQuad& q : quads) {
+      const float light = glm::dot(glm::vec3(q.color), glm::vec3(0.299f, 0.587f, 0.114f));
+      const float a = q.color.w * 0.6f * glm::smoothstep(0.55f, 0.8f, light);
+      if (a <= 0.0f) continue;
+      for (const glm::vec2& d : kRim) glyph(q, d * rim - glm::vec2(0.0f, rim * 0.5f), {0, 0, 0, a});
+    }
   }
   for (const Text::DrawQuad& q : quads)
     if (q.color.w > 0.0f) glyph(q, glm::vec2(0.0f), q.color);

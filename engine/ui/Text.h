@@ -10,6 +10,12 @@
 // may overflow the rectangle; nothing is clipped.
 //
 // The renderer draws GlyphQuads() with the shared FontAtlas (Font.h).
+//
+// Outline: with outlineWidth > 0 and a visible outlineColor, every glyph is
+// first drawn in outlineColor, pushed outwards by outlineWidth reference
+// pixels all round, so that the letters read over any background. The
+// outline fades with the glyph (its alpha times the glyph's). Without one,
+// light letters get a faint dark rim of their own.
 
 #include <cstdint>
 #include <string>
@@ -94,6 +100,8 @@ class Text : public Graphic {
   bool richText = true;
   bool bold = false;
   float lineSpacing = 1.0f;
+  glm::vec4 outlineColor{0.0f, 0.0f, 0.0f, 0.0f};
+  float outlineWidth = 0.0f;  ///< reference pixels; 0 = no outline
 
   /// The layout in the element's own frame (see UiSpace), redone only when
   /// the text, the style or the rectangle changed.

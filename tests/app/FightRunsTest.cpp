@@ -103,6 +103,52 @@ TEST(FightRuns, ABossLevelWonBySwipingAndTapping) {
   EXPECT_GT(t.Frames("OnLevelEnd")[0], t.Frames("BossFightWon")[0]);
 }
 
+// Each boss level's own fight: the bot plays it, and the trace shows how many
+// leaps its boss takes before it is dazed.
+struct BossLevelCase {
+  const char* what;
+  int level;
+  int leapsBeforeDazed;
+};
+void PrintTo(const BossLevelCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
+const BossLevelCase kBossLevels[] = {
+    {"the warlord of level 5", 5, 3},
+    {"the storm titan of level 10, harder", 10, 5},
+};
+
+class BossLevelFight : public ::testing::TestWithParam<BossLevelCase> {};
+
+TEST_P(BossLevelFight, TakesItsOwnNumberOfLeapsBeforeTheBossIsDazed) {
+  const BossLevelCase c = GetParam();
+  const std::string dir = test::MakeTempDir("boss-level");
+  const std::string out = dir + "/trace.jsonl";
+  const std::string cmd = "timeout -k 5 120 " + std::string(RUNNER_EXE) +
+                          " --headless --autoplay --level " + std::to_string(c.level) +
+                          " --until " + std::to_string(c.level) + " --trace " + out +
+                          " --save-dir " + dir + "/save >/dev/null 2>&1 </dev/null";
+  const int raw = std::system(cmd.c_str());
+  EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << "status " << raw;
+  Trace t;
+  std::ifstream lines(out);
+  for (std::string line; std::getline(lines, line);) t.lines.push_back(nlohmann::json::parse(line));
+  std::filesystem::remove_all(dir);
+
+  const std::vector<int> dazed = t.Frames("BossConfused");
+  ASSERT_FALSE(dazed.empty());
+  int leaps = 0;
+  for (int f : t.Frames("Evaded")) leaps += f <= dazed[0] ? 1 : 0;
+  EXPECT_EQ(leaps, c.leapsBeforeDazed);
+  EXPECT_EQ(t.Count("RunnerTakesBlow"), 0);
+  EXPECT_EQ(t.Count("BossFightWon"), 1);
+  EXPECT_EQ(t.LevelEnds(), (std::vector<bool>{true}));
+}
+
+INSTANTIATE_TEST_SUITE_P(FightRuns, BossLevelFight, ::testing::ValuesIn(kBossLevels),
+                         test::PrintedName());
+
 TEST(FightRuns, ABossLevelLostByNotSwiping) {
   const Trace t = Play("level5-boss-lose.txt", 5, 1500);
   EXPECT_EQ(t.Count("Leap"), 0);

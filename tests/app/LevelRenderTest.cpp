@@ -6,12 +6,16 @@
 
 #include <string>
 
+#include "core/GameC.h"
 #include "engine/Input.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "persistence/SLS.h"
 #include "player/Player.h"
 #include "player/PlayerFxController.h"
+#include "shop/SkinController.h"
+#include "shop/SkinItem.h"
 #include "tests/engine/render/RenderTestSupport.h"
 #include "tests/support/GameRun.h"
 
@@ -103,6 +107,56 @@ TEST(LevelRender, InTheRageTheAuraGlowsAndTheBarsFloatOverTheRunner) {
   const eng::RgbaImage calm = renderer.ReadPixels();
   auto glowing = [](glm::vec4 c) { return c.r > 0.85f && c.r - c.b > 0.45f; };
   EXPECT_GT(count(rage, bodyAt, 110, glowing), count(calm, bodyAt, 110, glowing) + 1500);
+}
+
+// The sword breath of a full bar, on a phone-sized screen, over each level's
+// colours: drawn with its particles and again without them, the difference
+// must be plain to see (a glow, a trail and sparks, not a few faint dots).
+TEST(LevelRender, TheBreathOfAFullBarShowsPlainlyAtAPhonesSize) {
+  test::Gpu& gpu = test::SharedGpu();
+  if (!gpu.renderer) GTEST_SKIP() << "no GL context: " << gpu.error;
+  eng::Renderer& renderer = *gpu.renderer;
+  struct Case {
+    int level;
+    PowerType power;  // the level's own element, in its own surroundings
+  };
+  for (const Case c :
+       {Case{1, PowerType::Water}, Case{2, PowerType::Rock}, Case{3, PowerType::Cloud}}) {
+    test::GameRun run;
+    SLS::Data().Game.Level.SetValue(c.level);
+    for (const glm::ivec2 screen : {glm::ivec2(720, 1280), glm::ivec2(450, 800)}) {
+      const std::string name =
+          "level" + std::to_string(c.level) + "-breath-" + std::to_string(screen.x);
+      SCOPED_TRACE(name);
+      run.engine().input.SetScreenSize(screen.x, screen.y);
+      if (screen.x == 720) {
+        ASSERT_TRUE(run.RunUntilLevelLoaded(1));
+        run.Frames(10);
+        Player* player = run.engine().FindObjectOfType<Player>();
+        ASSERT_NE(player, nullptr);
+        GameC::Instance()->StartRun.Raise();
+        run.Frames(30);
+        player->AddPowerScore(c.power, 1.0f);  // the bar fills: its breath is on
+      }
+      run.Frames(40);
+      eng::ParticleSystem* breath = SkinController::Instance()->CurrentSkinItem()->Breath(c.power);
+      ASSERT_TRUE(breath->gameObject().activeInHierarchy());
+      renderer.Render(run.engine());
+      const eng::RgbaImage on = renderer.ReadPixels();
+      test::MaybeKeepFrame(on, name);
+      // The same frame without the breath's particles.
+      for (auto* ps : breath->gameObject().GetComponentsInChildren<eng::ParticleSystem>())
+        ps->Clear();
+      renderer.Render(run.engine());
+      const eng::RgbaImage off = renderer.ReadPixels();
+      int changed = 0;
+      for (int y = 0; y < on.height; ++y)
+        for (int x = 0; x < on.width; ++x)
+          changed += glm::distance(glm::vec3(At(on, x, y)), glm::vec3(At(off, x, y))) > 0.25f;
+      // A share of the screen: 1.2 % is about 11000 pixels at 720x1280 and 4300 at 450x800.
+      EXPECT_GT(changed, static_cast<int>(0.012f * static_cast<float>(screen.x * screen.y)));
+    }
+  }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The track objects the levels are built from: one power-up and one portal
 // per element, portal groups, the swamp demon and the three hazards, each
-// loaded from its prefab and met by the runner.
+// loaded from its prefab and met by the runner; a smashed hazard breaks apart.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include "tests/support/CaseName.h"
 #include "tests/support/GameRun.h"
 #include "tests/track/TrackRig.h"
+#include "track/HazardBreak.h"
 #include "track/ObjectRotateControl.h"
 #include "track/Obstacle.h"
 #include "track/Portal.h"
@@ -208,5 +209,73 @@ INSTANTIATE_TEST_SUITE_P(
                       HazardCase{"Pendulum", false}, HazardCase{"Pendulum", true},
                       HazardCase{"RailSaw", false}, HazardCase{"RailSaw", true}),
     test::PrintedName());
+
+// The pieces a hazard's meshes break into: each part of a compound mesh on its own.
+int MeshParts(eng::GameObject* go) {
+  int n = 0;
+  for (eng::MeshRenderer* r : go->GetComponentsInChildren<eng::MeshRenderer>())
+    n += r->mesh.shape.primitive == eng::Primitive::Compound
+             ? static_cast<int>(r->mesh.parts.size())
+             : 1;
+  return n;
+}
+
+class HazardBreakPrefab : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(HazardBreakPrefab, ASmashedHazardFliesApartInPiecesAndDebrisThenIsGone) {
+  PrefabRig rig;
+  eng::GameObject* hazard =
+      rig.Place(std::string("prefabs/track/") + GetParam() + ".json", {0, 0, 5});
+  HazardBreak* pieces = hazard->GetComponentInChildren<HazardBreak>();
+  ASSERT_NE(pieces, nullptr);
+  ASSERT_NE(pieces->debris.get(), nullptr);
+  const int parts = MeshParts(hazard);
+  ASSERT_GT(parts, 3);
+  const std::size_t drawn = eng::MeshRenderer::Enabled().size();
+  rig.player->inRage = true;
+  rig.Run();
+  for (int i = 0; i < 120 && hazard->activeSelf(); ++i) rig.world.Frames(1);
+  ASSERT_FALSE(hazard->activeSelf());
+  rig.world.Frames(1);
+
+  // The break goes on beside the switched-off hazard: its pieces and its debris.
+  EXPECT_TRUE(pieces->broken());
+  EXPECT_EQ(pieces->transform().parent(), nullptr);
+  EXPECT_TRUE(pieces->gameObject().activeInHierarchy());
+  EXPECT_EQ(pieces->pieceCount(), parts);
+  EXPECT_TRUE(pieces->debris->isPlaying());
+  EXPECT_GT(pieces->debris->particleCount(), 10);
+  const glm::vec3 blow = pieces->transform().position();
+  std::vector<eng::Transform*> flying;
+  for (eng::MeshRenderer* r : pieces->gameObject().GetComponentsInChildren<eng::MeshRenderer>())
+    flying.push_back(&r->transform());
+  ASSERT_EQ(static_cast<int>(flying.size()), parts);
+  std::vector<float> start;
+  std::vector<glm::vec3> size;
+  for (eng::Transform* t : flying) {
+    start.push_back(glm::distance(t->position(), blow));
+    size.push_back(t->localScale());
+  }
+
+  // A quarter of a second on, every piece is farther from the blow; later they shrink.
+  rig.Seconds(0.25f);
+  for (std::size_t i = 0; i < flying.size(); ++i)
+    EXPECT_GT(glm::distance(flying[i]->position(), blow), start[i] + 0.5f) << i;
+  rig.Seconds(0.6f);
+  for (std::size_t i = 0; i < flying.size(); ++i)
+    EXPECT_LT(glm::length(flying[i]->localScale()), 0.6f * glm::length(size[i])) << i;
+
+  // Then it is all gone, and the hazard stays off.
+  rig.Seconds(2.0f);
+  EXPECT_TRUE(rig.world.engine().FindObjectsOfType<HazardBreak>(true).empty());
+  const std::size_t off = hazard->GetComponentsInChildren<eng::MeshRenderer>(true).size();
+  EXPECT_EQ(eng::MeshRenderer::Enabled().size(), drawn - off);
+  EXPECT_FALSE(hazard->activeSelf());
+  EXPECT_FALSE(rig.player->IsDead());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, HazardBreakPrefab,
+                         ::testing::Values("SpinningBlade", "Pendulum", "RailSaw"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

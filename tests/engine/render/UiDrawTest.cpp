@@ -313,3 +313,43 @@ TEST(UiDrawTest, TextDrawsItsGlyphsInsideItsRectangle) {
 }
 
 }  // namespace
+
+// Letters of the background's own colour, so that only an outline can show them.
+TEST(UiDrawTest, AnOutlineShowsLettersOverTheirOwnColourAndFadesWithThem) {
+  REQUIRE_GPU();
+  if (!eng::FontAtlas::Shared().ok()) GTEST_SKIP() << "no font files";
+  json label = Obj("Label", {Rect({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {500, 120}),
+                             {{"type", "Text"},
+                              {"text", "HELLO"},
+                              {"fontSize", 72},
+                              {"color", "#ff8000"},
+                              {"alignment", "MiddleCenter"},
+                              {"wrap", false}}});
+  test::TestWorld w(
+      {CanvasScene(json::array({Obj("Back", {FullScreen(), ImageOf("#ff8000")}), label}))});
+  w.Boot();
+  auto* text = Find(w, "Label")->GetComponent<eng::Text>();
+  const eng::Rect r = text->screenRect();
+  struct Case {
+    const char* what;
+    glm::vec4 outline;
+    float width, textAlpha;
+    int minDark, maxDark;  // dark pixels inside the rectangle at 720x1280
+  };
+  // Five capitals of 72 pixels have an outline about 900 pixels long.
+  const Case cases[] = {{"no outline", {0, 0, 0, 1}, 0, 1, 0, 0},
+                        {"an invisible colour", {0, 0, 0, 0}, 3, 1, 0, 0},
+                        {"3 pixels", {0, 0, 0, 1}, 3, 1, 2000, 5000},
+                        {"6 pixels", {0, 0, 0, 1}, 6, 1, 4500, 10000},
+                        {"the text faded out", {0, 0, 0, 1}, 6, 0, 0, 0}};
+  for (const Case& c : cases) {
+    text->outlineColor = c.outline;
+    text->outlineWidth = c.width;
+    text->color.w = c.textAlpha;
+    RgbaImage img = Draw(w, std::string("ui-outline-") + c.what);
+    const int dark = DarkPixels(img, r, true);
+    EXPECT_GE(dark, c.minDark) << c.what;
+    EXPECT_LE(dark, c.maxDark) << c.what;
+    EXPECT_EQ(DarkPixels(img, r, false), 0) << c.what;
+  }
+}

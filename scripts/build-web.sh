@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# Builds the game for the browser into build/web/: index.html, runner.js,
+# runner.wasm and runner.data (the packed assets and fonts).
+#
+# SDL2, SDL2_mixer and Bullet are built for the browser from Debian's source
+# packages once and kept in build/web-deps/prefix, so a second build only
+# compiles the game. JOBS sets the parallel jobs (default: every core).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+jobs=${JOBS:-$(nproc)}
+deps=$root/build/web-deps
+prefix=$deps/prefix
+export NODE_PATH=/usr/share/nodejs  # emscripten's node finds Debian's acorn there
+export EM_CACHE=${EM_CACHE:-}       # Debian's frozen system-library cache
+
+step() { echo "== $*"; }
+
+# The libraries, each from its source package, when not built yet.
+unpack() {  # unpack NAME-PATTERN -> prints the source folder
+  local orig folder
+  orig=$(ls "$deps"/src/"$1"_*.orig.tar.* | head -1)
+  folder=$deps/src/$(tar tf "$orig" | head -1 | cut -d/ -f1)
+  [ -d "$folder" ] || tar xf "$orig" -C "$deps/src"
+  echo "$folder"
+}
+build_dep() {  # build_dep STAMP SOURCE-FOLDER CMAKE-OPTIONS...
+  local stamp=$1 src=$2
+  shift 2
+  [ -f "$prefix/.$stamp" ] && return 0
+  step "building $stamp for the browser (once; kept in $prefix)"
+  rm -rf "$deps/build-$stamp"
+  emcmake cmake -S "$src" -B "$deps/build-$stamp" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" "$@" >"$deps/build-$stamp.log" 2>&1 &&
+    cmake --build "$deps/build-$stamp" -j "$jobs" >>"$deps/build-$stamp.log" 2>&1 &&
+    cmake --install "$deps/build-$stamp" >>"$deps/build-$stamp.log" 2>&1 ||
+    { tail -40 "$deps/build-$stamp.log" >&2; echo "could not build $stamp: $deps/build-$stamp.log" >&2; exit 1; }
+  touch "$prefix/.$stamp"
+}
+mkdir -p "$prefix"
+build_dep sdl2 "$(unpack libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF
+build_dep sdl2-mixer "$(unpack libsdl2-mixer)" -DBUILD_SHARED_LIBS=OFF -DSDL2MIXER_SAMPLES=OFF \
+  -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF \
+  -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF \
+  -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVE=ON -DSDL2_DIR="$prefix/lib/cmake/SDL2"
+build_dep bullet "$(unpack bullet)" -DBUILD_SHARED_LIBS=OFF -DBUILD_BULLET2_DEMOS=OFF \
+  -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF \
+  -DBUILD_BULLET3=OFF -DBUILD_PYBULLET=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF \
+  -DUSE_GRAPHICAL_BENCHMARK=OFF -DUSE_GLUT=OFF -DINSTALL_LIBS=ON
+
+# Only the header-only libraries' folders, never the whole of /usr/include.
+headers=$deps/headers
+mkdir -p "$headers"
+ln -sfn /usr/include/glm "$headers/glm"
+ln -sfn /usr/include/nlohmann "$headers/nlohmann"
+ln -sfn /usr/include/stb "$headers/stb"
+
+# The fonts cut to the characters the game can show: Latin-1, general
+# punctuation, arrows and every other character in the game's texts.
+fonts=$root/build/web-fonts
+mkdir -p "$fonts"
+chars=$(python3 - "$root" <<'PY'
+import pathlib, sys
+root = pathlib.Path(sys.argv[1])
+seen = set()
+for folder in ["assets", "core", "ui", "fight", "shop", "services", "player", "track", "engine"]:
+    for f in (root / folder).rglob("*"):
+        if f.suffix in (".json", ".cpp", ".h"):
+            seen.update(c for c in f.read_text(encoding="utf-8", errors="ignore") if ord(c) > 0xFF)
+print(",".join("U+%04X" % ord(c) for c in sorted(seen)))
+PY
+)
+for face in DejaVuSans DejaVuSans-Bold; do
+  out=$fonts/$face.ttf
+  src=/usr/share/fonts/truetype/dejavu/$face.ttf
+  if [ ! -f "$out" ] || [ "$src" -nt "$out" ] || [ "$chars" != "$(cat "$fonts/chars" 2>/dev/null)" ]; then
+    /usr/bin/python3 -m fontTools.subset "$src" --output-file="$out" \
+      --unicodes="U+0020-007E,U+00A0-00FF,U+2000-206F,U+2190-21FF,U+20AC${chars:+,$chars}" \
+      --layout-features='*' --no-hinting
+  fi
+done
+echo "$chars" >"$fonts/chars"
+
+step "building the game for the browser"
+out=$root/build/web-build
+package="$root/assets@/assets"
+for face in DejaVuSans DejaVuSans-Bold; do
+  package="$package;$fonts/$face.ttf@/usr/share/fonts/truetype/dejavu/$face.ttf"
+done
+emcmake cmake -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release -DRUNNER_TESTS=OFF \
+  -DRUNNER_BENCH=OFF -DSDL2_DIR="$prefix/lib/cmake/SDL2" -DSDL2_mixer_DIR="$prefix/lib/cmake/SDL2_mixer" \
+  -DRUNNER_WEB_PREFIX="$prefix" -DRUNNER_WEB_HEADERS="$headers" -DRUNNER_WEB_PACKAGE="$package" >"$out.log" 2>&1 ||
+  { cat "$out.log" >&2; exit 1; }
+rm -f "$out/runner.html"  # the packed assets are read at link time: always link again
+cmake --build "$out" -j "$jobs" --target runner
+
+web=$root/build/web
+rm -rf "$web"
+mkdir -p "$web"
+cp "$out/runner.html" "$web/index.html"
+cp "$out/runner.js" "$out/runner.wasm" "$out/runner.data" "$web/"
+size() { gzip -9 -c "$web/$1" | wc -c; }
+total=$(($(size runner.wasm) + $(size runner.data) + $(size runner.js) + $(size index.html)))
+echo "build/web/: $(du -b "$web/runner.wasm" | cut -f1) bytes of wasm; to download, gzipped: $((total / 1024)) KB"
