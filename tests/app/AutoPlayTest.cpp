@@ -35,7 +35,9 @@ const std::vector<Level> kLevels = {
 std::vector<nlohmann::json> PlayRunner(const std::string& args, int& status) {
   const std::string dir = test::MakeTempDir("autoplay");
   const std::string out = dir + "/trace.jsonl";
-  const std::string cmd = "timeout -k 5 240 " + std::string(RUNNER_EXE) + " --headless " + args +
+  // Twelve levels in a row take about three minutes under the sanitizers; the limit stays just
+  // under the test's own (300 s), so a slow run still reports how far it got.
+  const std::string cmd = "timeout -k 5 290 " + std::string(RUNNER_EXE) + " --headless " + args +
                           " --trace " + out + " --save-dir " + dir + "/save >/dev/null 2>" + dir +
                           "/err </dev/null";
   const int raw = std::system(cmd.c_str());
