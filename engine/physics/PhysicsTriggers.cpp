@@ -1,0 +1,222 @@
+// Trigger reporting: after each step, which colliders touch which triggers,
+// and the enter and exit calls for what changed.
+
+#include "engine/physics/PhysicsWorldImpl.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <vector>
+
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+
+#include "engine/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace eng {
+
+namespace {
+
+// The convex parts of a collision object (itself, or the children of a
+// compound) with their world transforms and child indices (-1: itself).
+template <class F>
+void ForEachPart(const btCollisionObject* o, F&& each) {
+  const btCollisionShape* s = o->getCollisionShape();
+  const btTransform& t = o->getWorldTransform();
+  if (s->isCompound()) {
+    auto* c = static_cast<const btCompoundShape*>(s);
+    for (int i = 0, n = c->getNumChildShapes(); i < n; ++i)
+      if (c->getChildShape(i)->isConvex())
+        each(static_cast<const btConvexShape*>(c->getChildShape(i)), t * c->getChildTransform(i),
+             i);
+  } else if (s->isConvex()) {
+    each(static_cast<const btConvexShape*>(s), t, -1);
+  }
+}
+
+// Calls `found(part0, part1)` for every pair of parts of the two objects that
+// overlap or touch: one exact distance test (GJK) per pair whose bounds meet,
+// with no contact points made.
+template <class F>
+void ForEachOverlap(const btCollisionObject* o0, const btCollisionObject* o1, F&& found) {
+  ForEachPart(o0, [&](const btConvexShape* s0, const btTransform& t0, int i0) {
+    btVector3 min0, max0;
+    s0->getAabb(t0, min0, max0);
+    ForEachPart(o1, [&](const btConvexShape* s1, const btTransform& t1, int i1) {
+      btVector3 min1, max1;
+      s1->getAabb(t1, min1, max1);
+      if (!TestAabbAgainstAabb2(min0, max0, min1, max1)) return;
+      btGjkEpaSolver2::sResults r;
+      const bool apart =
+          btGjkEpaSolver2::Distance(s0, t0, s1, t1, t1.getOrigin() - t0.getOrigin(), r);
+      // The distance is between the shapes' cores; their margins are the rest.
+      if (!apart || r.distance <= s0->getMargin() + s1->getMargin()) found(i0, i1);
+    });
+  });
+}
+
+}  // namespace
+
+int PhysicsWorld::Impl::Parts(const btCollisionObject* o) {
+  const btCollisionShape* s = o->getCollisionShape();
+  if (s->isCompound()) return static_cast<const btCompoundShape*>(s)->getNumChildShapes();
+  return s->isConvex() ? 1 : 0;
+}
+
+int PhysicsWorld::Impl::First(const btCollisionObject* o) {
+  return o->getCollisionShape()->isCompound() ? 0 : -1;
+}
+
+std::uint64_t PhysicsWorld::Impl::MovedAt(const btCollisionObject* o) {
+  Info i = InfoOf(o);
+  if (i.kind == Kind::Body) return i.body->movedAt;
+  return i.col ? i.col->movedAt : 0;
+}
+
+// Records that part `i0` of `o0` and part `i1` of `o1` touch (one of them a trigger).
+void PhysicsWorld::Impl::Touching(const btCollisionObject* o0, int i0, const btCollisionObject* o1,
+                                  int i1, std::vector<Contact>& out) {
+  Collider* c0 = ColliderAt(o0, i0);
+  Collider* c1 = ColliderAt(o1, i1);
+  if (!c0 || !c1) return;
+  bool t0 = KindOfObject(o0) == Kind::Trigger, t1 = KindOfObject(o1) == Kind::Trigger;
+  // The trigger goes first; of two triggers, the older one.
+  if (!t0 || (t1 && c1->GetInstanceID() < c0->GetInstanceID())) std::swap(c0, c1);
+  out.push_back(Contact{c0->GetInstanceID(), c1->GetInstanceID(), c0, c1});
+}
+
+// The step's own contact pass leaves pairs with a trigger alone.
+void PhysicsWorld::Impl::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d,
+                                      const btDispatcherInfo& info) {
+  auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  if (KindOfObject(o0) == Kind::Trigger || KindOfObject(o1) == Kind::Trigger) return;
+  btCollisionDispatcher::defaultNearCallback(pair, d, info);
+}
+
+void PhysicsWorld::Impl::ReportTriggers() {
+  std::vector<Contact>& now = found;
+  now.clear();
+  TriggerContacts cb;
+  cb.out = &now;
+  auto dynamic = [](const btCollisionObject* o) {
+    return KindOfObject(o) == Kind::Body && !InfoOf(o).body->kinematic;
+  };
+  // Pairs from the step's broadphase: nothing in them moved since, but
+  // dynamic bodies, which the step moved; those look for triggers below.
+  btBroadphasePairArray& pairs = world.getPairCache()->getOverlappingPairArray();
+  for (int i = 0, n = pairs.size(); i < n; ++i) {
+    auto* o0 = static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
+    auto* o1 = static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
+    if (KindOfObject(o0) != Kind::Trigger && KindOfObject(o1) != Kind::Trigger) continue;
+    if (dynamic(o0) || dynamic(o1)) continue;
+    // Two single shapes that neither moved since they were last tested
+    // touch as they did then; the pair remembers when and what.
+    const bool single = Parts(o0) == 1 && Parts(o1) == 1;
+    const auto memo = reinterpret_cast<std::uintptr_t>(pairs[i].m_internalInfo1);
+    const std::uint64_t tested = memo >> 1;
+    if (single && tested > 0 && MovedAt(o0) <= tested && MovedAt(o1) <= tested) {
+      if (memo & 1) Touching(o0, First(o0), o1, First(o1), now);
+      continue;
+    }
+    bool touched = false;
+    ForEachOverlap(o0, o1, [&](int i0, int i1) {
+      touched = true;
+      Touching(o0, i0, o1, i1, now);
+    });
+    if (single)
+      pairs[i].m_internalInfo1 =
+          reinterpret_cast<void*>(static_cast<std::uintptr_t>(steps << 1 | (touched ? 1 : 0)));
+  }
+  struct FromBody : TriggerContacts {
+    const btCollisionObject* self = nullptr;
+    bool needsCollision(btBroadphaseProxy* p) const override {
+      auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+      return KindOfObject(o) == Kind::Trigger && Pairs(self, o);
+    }
+  } fromBody;
+  fromBody.out = &now;
+  for (auto& b : bodies) {
+    if (!b->live || !b->inWorld || b->kinematic || b->empty()) continue;
+    fromBody.self = b->body.get();
+    world.contactTest(b->body.get(), fromBody);
+  }
+  // The same contacts found in the same order as last step: nothing came or went.
+  const bool same = foundValid && now.size() == lastFound.size() &&
+                    std::equal(now.begin(), now.end(), lastFound.begin());
+  std::swap(found, lastFound);
+  foundValid = true;
+  if (same) return;
+  std::vector<Contact> sorted;
+  sorted.swap(found);  // the buffer of two steps ago, reused
+  sorted.assign(lastFound.begin(), lastFound.end());
+  std::sort(sorted.begin(), sorted.end());
+  sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+
+  // Merge what touched with what touches: kept, left or entered.
+  left.clear();
+  entered.clear();
+  next.clear();
+  std::size_t k = 0;
+  for (const Contact& c : sorted) {
+    while (k < touching.size() && Compare(touching[k], c) < 0)
+      left.push_back(std::move(touching[k++]));
+    if (k < touching.size() && Compare(touching[k], c) == 0) {
+      next.push_back(std::move(touching[k++]));
+    } else {
+      next.push_back(TriggerPair{c.idA, c.idB, c.a, c.b});
+      entered.push_back(next.back());
+    }
+  }
+  while (k < touching.size()) left.push_back(std::move(touching[k++]));
+  std::swap(touching, next);
+  next.clear();
+  sorted.swap(found);
+  if (left.empty() && entered.empty()) return;
+
+  for (auto& p : left)
+    if (Live(p.a) && Live(p.b)) Notify(false, p.a, p.b);
+  for (auto& p : entered) {
+    if (Live(p.a) && Live(p.b)) {
+      Notify(true, p.a, p.b);
+    } else {
+      // Switched off by an earlier report: it has not entered.
+      auto it = std::lower_bound(touching.begin(), touching.end(), p);
+      if (it != touching.end() && *it == p) touching.erase(it);
+      foundValid = false;
+    }
+  }
+  left.clear();
+  entered.clear();
+}
+
+void PhysicsWorld::Impl::Send(bool enter, const Ref<Collider>& self, const Ref<Collider>& other) {
+  if (!self || !other) return;
+  // A handler may add components or report into another sync: the targets
+  // are taken first, into the kept list unless a report is already using it.
+  std::vector<Ref<Component>> own;
+  std::vector<Ref<Component>>& targets = reporting++ == 0 ? this->targets : own;
+  targets.clear();
+  GameObject& g = self->gameObject();
+  for (auto& c : g.components()) targets.emplace_back(c.get());
+  if (Rigidbody* rb = self->attachedRigidbody(); rb && &rb->gameObject() != &g)
+    for (auto& c : rb->gameObject().components()) targets.emplace_back(c.get());
+  for (auto& t : targets) {
+    Component* c = t.get();
+    if (!c || !c->isActiveAndEnabled() || !other) continue;
+    if (enter)
+      c->OnTriggerEnter(*other);
+    else
+      c->OnTriggerExit(*other);
+  }
+  targets.clear();
+  --reporting;
+}
+
+void PhysicsWorld::Impl::Notify(bool enter, const Ref<Collider>& a, const Ref<Collider>& b) {
+  Send(enter, a, b);
+  Send(enter, b, a);
+}
+
+}  // namespace eng
