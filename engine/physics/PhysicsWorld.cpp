@@ -104,7 +104,7 @@ void PhysicsWorld::Impl::Remove(Rigidbody* rb) {
   for (auto& r : colliders)
     if (r->owner == b) Detach(*r);
   if (b->inWorld) world.removeRigidBody(b->body.get());
-  std::erase_if(liveBodyOn, [b](const auto& entry) { return entry.second == b; });
+  std::erase_if(liveBodyOn, [b](const LiveBody& entry) { return entry.body == b; });
   ++bodyRevision;
   bodyOf.erase(it);
   std::erase_if(bodies, [b](const auto& p) { return p.get() == b; });
