@@ -438,7 +438,17 @@ void PhysicsWorld::Impl::SyncJoint(JointRec& jr) {
 
 void PhysicsWorld::Impl::Step(float dt) {
   Sync(dt);
-  if (dt > 0) world.stepSimulation(dt, 0);
+  if (dt > 0 && Solves()) {
+    world.stepSimulation(dt, 0);
+  } else if (dt > 0) {
+    // Nothing falls, is pushed or is held by a joint: of the step only the
+    // kinematic bodies' speeds, the bounds and the pairs are left to do.
+    for (auto& b : bodies)
+      if (b->live && b->inWorld && b->body->getActivationState() != ISLAND_SLEEPING)
+        b->body->saveKinematicState(dt);
+    world.updateAabbs();
+    world.computeOverlappingPairs();
+  }
   WriteBack();
   ReportTriggers();
   ++steps;
@@ -447,6 +457,13 @@ void PhysicsWorld::Impl::Step(float dt) {
     broadphase.optimize();
     addedSinceRebuild = 0;
   }
+}
+
+bool PhysicsWorld::Impl::Solves() const {
+  if (world.getNumConstraints() > 0) return true;
+  for (auto& b : bodies)
+    if (b->live && b->inWorld && !b->kinematic) return true;
+  return false;
 }
 
 void PhysicsWorld::Impl::WriteBack() {

@@ -354,6 +354,9 @@ struct PhysicsWorld::Impl {
 
   void Step(float dt);
 
+  /// Whether the step has something to solve: a dynamic body or a joint.
+  bool Solves() const;
+
   void WriteBack();
 
   static bool Live(const Ref<Collider>& c) { return c && c->isActiveAndEnabled(); }
