@@ -35,7 +35,7 @@ asan-test: deps
 clang-test: deps
 	cmake --preset clang >/dev/null
 	cmake --build --preset clang -j $(JOBS)
-	ctest --preset clang -j $(JOBS)
+	$(call run_tests,clang)
 
 # Each fuzz target for FUZZ_SECONDS; new inputs collect in build/fuzz/corpus/,
 # crashing ones in build/fuzz/crashes/ (the run stops at the first crash).

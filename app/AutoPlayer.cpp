@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <typeinfo>
 
 #include "core/GameC.h"
 #include "engine/Engine.h"
@@ -219,20 +220,51 @@ void AutoPlayer::Track::Record(double now, const Box& box) {
 }
 
 void AutoPlayer::Observe(double now) {
-  for (Obstacle* o : engine_.FindObjectsOfType<Obstacle>()) {
+  for (Obstacle* o : view_.hazards) {
     glm::vec3 lo, hi;
     if (!TriggerBounds(o->gameObject(), lo, hi)) continue;
     Track& t = hazards_[o->GetInstanceID()];
     t.period = HazardPeriod(*o);
     t.Record(now, {lo, hi});
   }
-  for (SwampDemon* d : engine_.FindObjectsOfType<SwampDemon>()) {
+  for (SwampDemon* d : view_.demons) {
     if (d->dead) continue;
     glm::vec3 lo, hi;
     if (!TriggerBounds(d->gameObject(), lo, hi)) continue;
     Track& t = demons_[d->GetInstanceID()];
     t.period = d->moveAble ? 2.0 * d->moveTime : 0.0;
     t.Record(now, {lo, hi});
+  }
+}
+
+void AutoPlayer::Look() {
+  // One pass over the active components instead of a search per kind: the bot
+  // looks every frame, and a level holds a few thousand components.
+  view_.player = nullptr;
+  view_.win = nullptr;
+  view_.lose = nullptr;
+  view_.hazards.clear();
+  view_.demons.clear();
+  view_.powerups.clear();
+  view_.portals.clear();
+  for (eng::Component* c : engine_.FindObjectsOfType<eng::Component>()) {
+    const std::type_info& type = typeid(*c);
+    if (type == typeid(Obstacle1) || type == typeid(Obstacle2) || type == typeid(ObstacleSaw) ||
+        type == typeid(Obstacle)) {
+      view_.hazards.push_back(static_cast<Obstacle*>(c));
+    } else if (type == typeid(Powerup)) {
+      view_.powerups.push_back(static_cast<Powerup*>(c));
+    } else if (type == typeid(Portal)) {
+      view_.portals.push_back(static_cast<Portal*>(c));
+    } else if (type == typeid(SwampDemon)) {
+      view_.demons.push_back(static_cast<SwampDemon*>(c));
+    } else if (type == typeid(Player)) {
+      if (!view_.player) view_.player = static_cast<Player*>(c);
+    } else if (type == typeid(WinUI)) {
+      if (!view_.win) view_.win = static_cast<WinUI*>(c);
+    } else if (type == typeid(LoseUI)) {
+      if (!view_.lose) view_.lose = static_cast<LoseUI*>(c);
+    }
   }
 }
 
@@ -277,7 +309,8 @@ void AutoPlayer::BeforeFrame() {
     return;
   }
 
-  Player* player = engine_.FindObjectOfType<Player>();
+  Look();
+  Player* player = view_.player;
   if (!player || !player->playerMovement) return;  // between levels, or a level without a runner
   if (player->GetInstanceID() != playerId_) {
     playerId_ = player->GetInstanceID();
@@ -293,8 +326,8 @@ void AutoPlayer::BeforeFrame() {
 }
 
 bool AutoPlayer::EndScreens() {
-  WinUI* win = engine_.FindObjectOfType<WinUI>();
-  LoseUI* lose = engine_.FindObjectOfType<LoseUI>();
+  WinUI* win = view_.win;
+  LoseUI* lose = view_.lose;
   eng::Button* button = nullptr;
   if (win && win->shown() && !win->leaving()) {
     wonLevel_ = std::max(wonLevel_, level_);  // continue goes on to the next level
@@ -328,7 +361,7 @@ bool AutoPlayer::EndScreens() {
 }
 
 bool AutoPlayer::Fights() {
-  Player* player = engine_.FindObjectOfType<Player>();
+  Player* player = view_.player;
   PlayerMovement* move = player->playerMovement.get();
   if (move->runStarted) {
     runSeen_ = true;
@@ -375,7 +408,7 @@ bool AutoPlayer::Fights() {
 }
 
 float AutoPlayer::ChooseLane(double now, float x, float z, float speed) {
-  Player* player = engine_.FindObjectOfType<Player>();
+  Player* player = view_.player;
   const float y = player->transform().position().y;
   const float horizon = kHorizon;
 
@@ -402,13 +435,13 @@ float AutoPlayer::ChooseLane(double now, float x, float z, float speed) {
   }
   // Hazards the engine no longer has (smashed) are dropped as they go.
   std::vector<Item> items;
-  for (Powerup* p : engine_.FindObjectsOfType<Powerup>()) {
+  for (Powerup* p : view_.powerups) {
     const glm::vec3 at = p->transform().position();
     if (at.z < z - 0.3f || at.z > far) continue;
     auto* mover = p->GetComponent<PrefabMover>();
     items.push_back({at.x, at.z, 0.7f, mover ? Want(*player, mover->powerType) : 0.2f});
   }
-  for (Portal* p : engine_.FindObjectsOfType<Portal>()) {
+  for (Portal* p : view_.portals) {
     if (p->disabled) continue;
     const glm::vec3 at = p->transform().position();
     if (at.z < z - 0.3f || at.z > far) continue;
@@ -419,7 +452,7 @@ float AutoPlayer::ChooseLane(double now, float x, float z, float speed) {
     float value;
   };
   std::vector<DemonItem> demons;
-  for (SwampDemon* d : engine_.FindObjectsOfType<SwampDemon>()) {
+  for (SwampDemon* d : view_.demons) {
     if (d->dead) continue;
     auto found = demons_.find(d->GetInstanceID());
     if (found == demons_.end()) continue;
@@ -481,7 +514,7 @@ float AutoPlayer::ChooseLane(double now, float x, float z, float speed) {
 }
 
 void AutoPlayer::Steer(double now) {
-  Player* player = engine_.FindObjectOfType<Player>();
+  Player* player = view_.player;
   PlayerMovement* move = player->playerMovement.get();
   const glm::vec3 at = move->transform().position();
   const float speed = std::max(move->ForwardSpeed * move->VInput, 0.1f);

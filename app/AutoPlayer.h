@@ -26,6 +26,13 @@
 namespace eng {
 class Engine;
 }
+class LoseUI;
+class Obstacle;
+class Player;
+class Portal;
+class Powerup;
+class SwampDemon;
+class WinUI;
 
 class AutoPlayer {
  public:
@@ -63,6 +70,18 @@ class AutoPlayer {
     float value = 0;  // > 0 wanted, < 0 to keep away from
   };
 
+  // What the bot sees this frame.
+  struct View {
+    Player* player = nullptr;
+    WinUI* win = nullptr;
+    LoseUI* lose = nullptr;
+    std::vector<Obstacle*> hazards;
+    std::vector<SwampDemon*> demons;
+    std::vector<Powerup*> powerups;
+    std::vector<Portal*> portals;
+  };
+  /// Gathers this frame's view of the game.
+  void Look();
   void NewLevel(int level);
   void Observe(double now);
   bool EndScreens();
@@ -79,6 +98,7 @@ class AutoPlayer {
   bool busy() const { return !planned_.empty(); }
 
   eng::Engine& engine_;
+  View view_;
   int untilLevel_ = 0;
   std::int64_t frame_ = 0;
   bool done_ = false;

@@ -10,6 +10,7 @@
 #include "engine/platform/System.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/UiPass.h"
 
 namespace {
 
@@ -28,12 +29,14 @@ int RunHeadless(eng::Engine& engine, const LoopOptions& o) {
   // Drawing costs time; a headless run only draws when a picture is wanted.
   std::unique_ptr<eng::Window> window;
   std::unique_ptr<eng::Renderer> renderer;
+  std::unique_ptr<eng::UiPass> ui;
   if (!o.screenshotPath.empty()) {
     try {
       eng::WindowOptions wo;
       wo.offscreen = true;
       window = std::make_unique<eng::Window>(wo);
       renderer = std::make_unique<eng::Renderer>();
+      ui = std::make_unique<eng::UiPass>(*renderer);
     } catch (const std::exception& e) {
       std::cerr << "runner: cannot draw offscreen for the screenshot: " << e.what() << "\n";
       return 1;

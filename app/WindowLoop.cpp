@@ -8,11 +8,13 @@
 #include "engine/platform/SdlInput.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/UiPass.h"
 
 WindowLoop::WindowLoop(eng::Engine& engine, LoopOptions options)
     : engine_(engine), options_(std::move(options)) {
   window_ = std::make_unique<eng::Window>();
   renderer_ = std::make_unique<eng::Renderer>();
+  ui_ = std::make_unique<eng::UiPass>(*renderer_);
   eng::SyncScreenSize(engine_.input, window_->sdl());
   engine_.onRender = [this] { renderer_->Render(engine_); };
   last_ = SDL_GetPerformanceCounter();

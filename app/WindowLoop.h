@@ -14,6 +14,7 @@
 namespace eng {
 class Engine;
 class Renderer;
+class UiPass;
 class Window;
 }  // namespace eng
 
@@ -42,6 +43,7 @@ class WindowLoop {
   LoopOptions options_;
   std::unique_ptr<eng::Window> window_;
   std::unique_ptr<eng::Renderer> renderer_;
+  std::unique_ptr<eng::UiPass> ui_;
   bool paused_ = false;
   bool restartClock_ = false;  // the time away does not count as a frame
   bool ended_ = false;

@@ -27,6 +27,7 @@
 #include "engine/platform/Window.h"
 #include "engine/render/Gl.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/UiPass.h"
 #include "services/PublisherKit.h"
 
 namespace {
@@ -85,6 +86,7 @@ void BM_RenderLevel1(benchmark::State& state) {
     engine.trace.SetCapture(false);
 
     eng::Renderer renderer;
+    eng::UiPass ui(renderer);
     renderer.Render(engine);  // builds the meshes and the font texture
     glFinish();
     const double cpu0 = ProcessCpuSeconds();

@@ -48,6 +48,7 @@
 #include "engine/platform/Window.h"
 #include "engine/render/Gl.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/UiPass.h"
 #include "persistence/SLS.h"
 #include "services/PublisherKit.h"
 
@@ -189,6 +190,7 @@ void BM_DrawLevel(benchmark::State& state) {
     eng::Engine& engine = run.engine();
     engine.input.SetScreenSize(720, 1280);
     eng::Renderer renderer;
+    eng::UiPass ui(renderer);
     while (engine.time.frameCount < span.last) {
       engine.Frame(1.0f / 60.0f);
       const std::int64_t f = engine.time.frameCount;

@@ -22,6 +22,7 @@
 #include "engine/platform/Window.h"
 #include "engine/render/Gl.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/UiPass.h"
 
 namespace {
 
@@ -182,6 +183,7 @@ void BM_RenderLevelFrame(benchmark::State& state) {
     engine.Boot();
     engine.input.SetScreenSize(720, 1280);
     eng::Renderer renderer;
+    eng::UiPass ui(renderer);
     renderer.Render(engine);  // builds the meshes
     glFinish();
     std::vector<double> ms, submit;

@@ -3,6 +3,7 @@
 // form that opens to the same values.
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
 #include "engine/Disk.h"
 #include "engine/Log.h"

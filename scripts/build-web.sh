@@ -3,13 +3,13 @@
 # runner.wasm and runner.data (the packed assets and fonts).
 #
 # SDL2, SDL2_mixer and Bullet are built for the browser from Debian's source
-# packages once and kept in build/web-deps/prefix, so a second build only
-# compiles the game. JOBS sets the parallel jobs (default: every core).
+# packages once and kept in build/web-deps/prefix (or RUNNER_WEB_DEPS), so a
+# second build only compiles the game. JOBS sets the parallel jobs (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 jobs=${JOBS:-$(nproc)}
-deps=$root/build/web-deps
+deps=${RUNNER_WEB_DEPS:-$root/build/web-deps}
 prefix=$deps/prefix
 export NODE_PATH=/usr/share/nodejs  # emscripten's node finds Debian's acorn there
 export EM_CACHE=${EM_CACHE:-}       # Debian's frozen system-library cache

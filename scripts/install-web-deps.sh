@@ -6,6 +6,9 @@
 # cannot (offline, not root): the desktop build and tests never need any of it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Where the sources and the test's driver are kept (build/web-deps/ unless
+# RUNNER_WEB_DEPS names a folder that outlives build/, as CI's does).
+deps=${RUNNER_WEB_DEPS:-$PWD/build/web-deps}
 
 declare -A why=(
   [emscripten]="the C++ to WebAssembly compiler (clang 14, libc++ 13)"
@@ -34,7 +37,7 @@ log="${TMPDIR:-/tmp}/runner-install-web-deps.log"
 # apt-get source needs source entries for the mirror apt already uses.
 need_src=0
 for src in libsdl2 libsdl2-mixer bullet; do
-  ls build/web-deps/src/"$src"_*.dsc >/dev/null 2>&1 || need_src=1
+  ls "$deps/src/$src"_*.dsc >/dev/null 2>&1 || need_src=1
 done
 if [ $need_src -eq 1 ] && ! grep -rqs '^Types:.*deb-src\|^deb-src' /etc/apt/sources.list /etc/apt/sources.list.d/; then
   if [ -f /etc/apt/sources.list.d/debian.sources ]; then
@@ -61,9 +64,9 @@ if [ ${#missing[@]} -gt 0 ]; then
   fi
 fi
 
-mkdir -p build/web-deps/src
+mkdir -p "$deps/src"
 (
-  cd build/web-deps/src
+  cd "$deps/src"
   for src in libsdl2 libsdl2-mixer bullet; do
     if ! ls "$src"_*.dsc >/dev/null 2>&1; then
       apt-get source -qq --download-only "$src" >>"$log" 2>&1 ||
@@ -74,8 +77,8 @@ mkdir -p build/web-deps/src
 
 # The browser test's driver: playwright-core drives Debian's chromium and
 # downloads no browser of its own.
-if [ ! -f build/web-deps/node/node_modules/playwright-core/package.json ]; then
-  mkdir -p build/web-deps/node
-  npm install --silent --no-audit --no-fund --prefix build/web-deps/node playwright-core@1.64.1 >>"$log" 2>&1 ||
+if [ ! -f "$deps/node/node_modules/playwright-core/package.json" ]; then
+  mkdir -p "$deps/node"
+  npm install --silent --no-audit --no-fund --prefix "$deps/node" playwright-core@1.64.1 >>"$log" 2>&1 ||
     { cat "$log" >&2; echo "npm could not install playwright-core (its output: $log)" >&2; exit 1; }
 fi

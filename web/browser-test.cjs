@@ -18,7 +18,8 @@ const { execFileSync } = require('child_process');
 
 const root = path.resolve(__dirname, '..');
 const webDir = path.join(root, 'build/web');
-const { chromium } = require(path.join(root, 'build/web-deps/node/node_modules/playwright-core'));
+const deps = process.env.RUNNER_WEB_DEPS || path.join(root, 'build/web-deps');
+const { chromium } = require(path.join(deps, 'node/node_modules/playwright-core'));
 const argv = process.argv.slice(2);
 const figures = argv.includes('--figures');
 const sizeAt = argv.indexOf('--size');
@@ -227,8 +228,9 @@ async function phoneTests(browser, base) {
   const drew = await waitFor(page, 'first frame', () => window.runnerFrameTimes.length >= 10);
   check(drew, 'the page loads and the game draws frames', lines.slice(-5).join('\n      '));
   if (!drew) return context;
-  const first = await page.evaluate(() => window.runnerFirstFrame);
-  console.log('      first frame drawn ' + first.toFixed(0) + ' ms after the page was asked for');
+  const first = await page.evaluate(() => [window.runnerStarted, window.runnerFirstFrame]);
+  console.log('      first frame drawn ' + first[1].toFixed(0) + ' ms after the page was asked for' +
+              ' (code and assets in at ' + first[0].toFixed(0) + ' ms)');
   const canvas = await page.evaluate(() => [canvas.width, canvas.height]);
   check(canvas[0] === 720 && canvas[1] === 1280,
         'the canvas fills the portrait page at the device pixel ratio', 'canvas ' + canvas.join('x'));

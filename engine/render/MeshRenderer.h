@@ -11,6 +11,7 @@
 //   {"type": "MeshRenderer", "mesh": {"primitive": "Box", "size": [4, 0.5, 8]},
 //    "materials": ["Track", {"colors": {"_BaseColor": "#ffcc00"}}], "castShadows": true}
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -46,9 +47,11 @@ class MeshRenderer : public Component {
 
  private:
   friend class Renderer;
-  // What the renderer last built for `mesh` (rebuilt when `mesh` changes).
+  // What the renderer last built for `mesh` (rebuilt when `mesh` changes, or
+  // when another renderer draws it: the id is that renderer's).
   MeshDesc builtDesc_;
   int meshId_ = -1;
+  std::uint64_t builtBy_ = 0;     // the serial number of the renderer that built it
   std::vector<MaterialPtr> own_;  // the copies materials() made (kept, so no address is reused)
   bool listed_ = false;
 };

@@ -15,7 +15,6 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Shaders.h"
-#include "engine/render/UiGeometry.h"
 
 namespace eng {
 
@@ -114,8 +113,16 @@ void WorldSprites::Billboard(const Sprite& s, const glm::vec3& centre, const glm
 
 // ---- Renderer ----------------------------------------------------------------
 
+namespace {
+std::uint64_t NextSerial() {
+  static std::uint64_t last = 0;
+  return ++last;
+}
+}  // namespace
+
 Renderer::Renderer()
-    : shadow_("shadow", kShadowVertex, kShadowFragment),
+    : serial_(NextSerial()),
+      shadow_("shadow", kShadowVertex, kShadowFragment),
       sky_("sky", kSkyVertex, kSkyFragment),
       batch_(std::make_unique<SpriteBatch>()),
       atlas_(SpriteAtlas::BuildDefault()) {
@@ -160,7 +167,7 @@ Renderer::~Renderer() {
 }
 
 int Renderer::MeshFor(MeshRenderer& r) {
-  if (r.meshId_ >= 0 && r.builtDesc_ == r.mesh) return r.meshId_;
+  if (r.meshId_ >= 0 && r.builtBy_ == serial_ && r.builtDesc_ == r.mesh) return r.meshId_;
   std::string key = r.mesh.Key();
   auto it = meshIds_.find(key);
   if (it == meshIds_.end()) {
@@ -209,6 +216,7 @@ int Renderer::MeshFor(MeshRenderer& r) {
   }
   r.builtDesc_ = r.mesh;
   r.meshId_ = it->second;
+  r.builtBy_ = serial_;
   return r.meshId_;
 }
 

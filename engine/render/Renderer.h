@@ -12,11 +12,8 @@
 //   5. world sprites: the live particles of every enabled ParticleSystem
 //      (camera-facing squares, hidden by solid things in front), then what
 //      onDrawWorldSprites hands out
-//   6. the user interface: every graphic under a canvas in the order
-//      UiGraphicsInDrawOrder gives (canvases by sorting order, then the
-//      hierarchy), at its laid-out rectangle with its drawColor(); images
-//      with their sprite (nine-sliced when it has a border) and fill, text as
-//      glyphs of the shared font atlas
+//   6. the user interface: the quads its draw list holds (onDrawUi), back to
+//      front
 // The app sets it up once a context is current and calls Render from
 // Engine::onRender, then shows the frame (Window::Swap).
 
@@ -35,7 +32,7 @@
 #include "engine/render/Pixels.h"
 #include "engine/render/SpriteBatch.h"
 #include "engine/render/Sprites.h"
-#include "engine/render/UiGeometry.h"
+#include "engine/render/UiDrawList.h"
 
 namespace eng {
 
@@ -44,10 +41,7 @@ class Camera;
 class Material;
 class MeshRenderer;
 class GameObject;
-class Image;
-class Text;
 class ParticleSystem;
-struct UiSpace;
 
 /// Camera-facing quads in the world, for particle systems.
 class WorldSprites {
@@ -95,6 +89,9 @@ class Renderer {
   /// Particle systems add their quads here, once a frame, after solid and
   /// transparent things and before the user interface.
   Event<WorldSprites&> onDrawWorldSprites;
+  /// The user interface fills this list once a frame, over everything else
+  /// (UiPass does, while it lives).
+  Event<UiDrawList&> onDrawUi;
 
   const SpriteAtlas& atlas() const { return atlas_; }
   const RenderStats& stats() const { return stats_; }
@@ -157,12 +154,11 @@ class Renderer {
   void DrawSky(const Camera& cam, float aspect, const Material& sky);
   void DrawParticles(WorldSprites& sprites);
   void DrawUi(glm::ivec2 size);
-  void DrawImage(Image& image, const UiSpace& space, float scale);
-  void DrawText(Text& text, float scale);
-  /// Uploads the shared font atlas when its pixels changed since the last upload.
-  void UpdateFontTexture();
-  const Sprite& UiSprite(const std::string& name);
+  /// Uploads the glyph atlas when its pixels changed since the last upload.
+  void UpdateFontTexture(const UiDrawList::GlyphAtlas& glyphs);
 
+  // Tells this renderer's mesh ids from those of any other, live or gone.
+  const std::uint64_t serial_;
   Variant surfaces_[16];
   FrameUniforms frameUniforms_;
   std::uint64_t frame_ = 0;
@@ -184,10 +180,9 @@ class Renderer {
   glm::ivec2 lastSize_{0};
   GLuint lastFramebuffer_ = 0;
   RenderStats stats_;
-  std::vector<std::string> missingSprites_;
   GLuint fontTexture_ = 0;
   std::uint64_t fontVersion_ = 0;
-  std::vector<UiQuad> uiQuads_;
+  UiDrawList ui_;
   struct ParticleOrder {
     float depth;
     std::uint32_t index;

@@ -32,12 +32,14 @@ const std::vector<Level> kLevels = {
     {7, true}, {8, true}, {9, true}, {10, true}, {11, true}, {12, true},
 };
 
-std::vector<nlohmann::json> PlayRunner(const std::string& args, int& status) {
+// Runs the game headless with `args`; `seconds` bounds the run (the sanitizer
+// builds play some 30000 frames of the twelve levels in a few minutes).
+std::vector<nlohmann::json> PlayRunner(const std::string& args, int& status, int seconds = 240) {
   const std::string dir = test::MakeTempDir("autoplay");
   const std::string out = dir + "/trace.jsonl";
-  const std::string cmd = "timeout -k 5 240 " + std::string(RUNNER_EXE) + " --headless " + args +
-                          " --trace " + out + " --save-dir " + dir + "/save >/dev/null 2>" + dir +
-                          "/err </dev/null";
+  const std::string cmd = "timeout -k 5 " + std::to_string(seconds) + " " +
+                          std::string(RUNNER_EXE) + " --headless " + args + " --trace " + out +
+                          " --save-dir " + dir + "/save >/dev/null 2>" + dir + "/err </dev/null";
   const int raw = std::system(cmd.c_str());
   status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   std::vector<nlohmann::json> lines;
@@ -98,7 +100,7 @@ TEST(AutoPlay, TheBotWinsEveryRealLevelFromAFreshSave) {
     const auto trace =
         PlayRunner((from > 1 ? "--level " + std::to_string(from) + " " : std::string()) +
                        "--autoplay --until " + std::to_string(to),
-                   status);
+                   status, 840);
     EXPECT_EQ(status, 0);
     for (std::size_t k = i; k <= last; ++k) {
       const int level = kLevels[k].number;
@@ -123,7 +125,8 @@ TEST(AutoPlay, EveryRealLevelIsLostByARunnerThatNeverSteers) {
     SCOPED_TRACE("level " + std::to_string(l.number));
     int status = 0;
     const auto trace =
-        PlayRunner("--frames 3000 --level " + std::to_string(l.number) +
+        // The last level to end, the boss of level 5, does so near frame 1400.
+        PlayRunner("--frames 1800 --level " + std::to_string(l.number) +
                        " --input " RUNNER_SOURCE_DIR "/tests/app/scripts/level1-straight.txt",
                    status);
     EXPECT_EQ(status, 0);

@@ -15,8 +15,10 @@ Gpu& SharedGpu() {
       o.offscreen = true;
       g.window = std::make_unique<eng::Window>(o);
       g.renderer = std::make_unique<eng::Renderer>();
+      g.ui = std::make_unique<eng::UiPass>(*g.renderer);
     } catch (const std::exception& e) {
       g.error = e.what();
+      g.ui.reset();
       g.renderer.reset();
       g.window.reset();
     }

@@ -9,12 +9,14 @@
 
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/UiPass.h"
 
 namespace test {
 
 struct Gpu {
   std::unique_ptr<eng::Window> window;
   std::unique_ptr<eng::Renderer> renderer;
+  std::unique_ptr<eng::UiPass> ui;  ///< draws the interface with `renderer`
   std::string error;
 };
 

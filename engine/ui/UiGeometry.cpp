@@ -1,4 +1,4 @@
-#include "engine/render/UiGeometry.h"
+#include "engine/ui/UiGeometry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 
 #include "engine/platform/Window.h"
 #include "engine/render/Sprites.h"
-#include "engine/render/UiGeometry.h"
+#include "engine/ui/UiGeometry.h"
 
 namespace {
 
