@@ -17,6 +17,7 @@ PhysicsWorld::Impl::~Impl() {
     if (b->inWorld) world.removeRigidBody(b->body.get());
   for (auto& r : colliders)
     if (r->object) world.removeCollisionObject(r->object.get());
+  ForgetWorldPoses();
 }
 
 PhysicsWorld::Impl::Info PhysicsWorld::Impl::InfoOf(const btCollisionObject* o) {

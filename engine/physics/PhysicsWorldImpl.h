@@ -187,6 +187,9 @@ struct TriggerPair {
   bool operator==(const TriggerPair& o) const { return idA == o.idA && idB == o.idB; }
 };
 
+// A new world (or one going) starts the memo of parent poses afresh.
+void ForgetWorldPoses();
+
 // World pose of a transform, composed without matrices (the same way every time).
 Pose WorldPose(const Transform& t);
 
@@ -294,6 +297,7 @@ struct PhysicsWorld::Impl {
     world.setForceUpdateAllAabbs(false);
     world.getPairCache()->setOverlapFilterCallback(&filter);
     dispatcher.setNearCallback(&NearCallback);
+    ForgetWorldPoses();
   }
 
   ~Impl();
