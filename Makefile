@@ -84,4 +84,4 @@ serve:
 
 # The browser test (headless Chromium); FIGURES=1 also measures level 1's frames.
 web-test:
-	node web/browser-test.cjs $(if $(FIGURES),--figures)
+	timeout 600 node web/browser-test.cjs $(if $(FIGURES),--figures)

@@ -132,12 +132,13 @@ std::string UsageText() {
          "  --autoplay          the bot plays (steers, fights, presses continue)\n"
          "  --until N           with --autoplay: stop once level N is won (exit 1 if it cannot)\n"
          "  --assets DIR        use the game's assets from DIR\n"
+         "  --help, --version\n"
          "\n"
-         "check                 load every scene, prefab, animator and material; report each\n"
+         "commands:\n"
+         "  check               load every scene, prefab, animator and material; report each\n"
          "                      broken file with its JSON path (exit 1) or print a summary\n"
-         "map                   draw a top-down picture of level N into FILE.png; with\n"
-         "                      --autoplay the bot plays it and its route is drawn over it\n"
-         "  --help, --version\n";
+         "  map                 draw a top-down picture of level N into FILE.png; with\n"
+         "                      --autoplay the bot plays it and its route is drawn over it\n";
 }
 
 bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error) {

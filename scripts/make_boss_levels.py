@@ -25,11 +25,11 @@ runner). The camera rig, the runner and its pools come from the shared level pre
 
 Both bosses answer to the same animator parameters ("Heavy", "Confused", "Hit", "Stun", "Attack")
 and raise the same clip events: "Heavy" at the moment the strike lands, "Win" when the stun is
-over. Their heavy-strike ray leaves one unit over their feet, straight ahead, so nothing of a boss
-may stand there: the legs are kept apart and the trunk's collider starts above it.
+over. Their heavy-strike ray leaves one unit over their feet, straight ahead, so a boss's main
+collider starts above that height and nothing of it stands in front: a ray that met the boss
+itself would never reach the runner.
 """
 
-import json
 import math
 import os
 import sys
@@ -510,9 +510,14 @@ CIRCLE = 4.5  # the runner circles its boss this far out
 DECOR_R = 16.5  # columns and spires stand outside the circle the evade camera takes
 
 
+DEMON_COLOURS = {"Fire": "#ff7a1a", "Water": "#2f8fe0", "Lightning": "#fff04a", "Rock": "#9a6a3a",
+                 "Snake": "#1fa862", "Heart": "#ff5a9a"}
+
+
 def element_colour(element):
-    return {"Fire": "#ff7a1a", "Water": "#2f8fe0", "Lightning": "#fff04a", "Rock": "#9a6a3a",
-            "Snake": "#1fa862", "Heart": "#ff5a9a"}[element]
+    if element not in DEMON_COLOURS:
+        raise SystemExit("no demon colour for the element %r: add it to DEMON_COLOURS" % element)
+    return DEMON_COLOURS[element]
 
 
 POWER_INDEX = {"Fire": 0, "Water": 1, "Rock": 2, "Wind": 3, "Cloud": 4, "Lightning": 5,

@@ -143,8 +143,17 @@ async function waitFor(page, what, fn, arg, timeoutMs) {
 
 // A finger on the page, in the game's 720x1280 design pixels: the phone page
 // below is 360x640 CSS pixels, so half of those.
+// Waits at least `ms` and at least `frames` game frames: a loaded machine
+// draws slowly, and the game counts its time in frames.
+async function settle(page, ms, frames) {
+  const start = await page.evaluate(() => window.runnerFrameCount);
+  await sleep(ms);
+  await waitFor(page, 'frames', (n) => window.runnerFrameCount >= n, start + frames);
+}
+
 class Finger {
-  constructor(cdp, scale) {
+  constructor(page, cdp, scale) {
+    this.page = page;
     this.cdp = cdp;
     this.scale = scale;
   }
@@ -154,18 +163,27 @@ class Finger {
   }
   async tap(x, y) {
     await this.send('touchStart', x, y);
-    await sleep(60);
+    await settle(this.page, 60, 2);
     await this.send('touchEnd', x, y);
   }
   async drag(x0, y0, x1, y1, steps) {
     await this.send('touchStart', x0, y0);
     for (let i = 1; i <= steps; i++) {
-      await sleep(30);
+      await settle(this.page, 30, 1);
       await this.send('touchMove', x0 + ((x1 - x0) * i) / steps, y0 + ((y1 - y0) * i) / steps);
     }
-    await sleep(30);
+    await settle(this.page, 30, 1);
     await this.send('touchEnd', x1, y1);
   }
+}
+// The first trace line from `from` on that `pred` accepts, waiting up to 15 s for it.
+async function traceHas(lines, from, pred) {
+  for (let waited = 0; waited < 15000; waited += 50) {
+    const found = traceSince(lines, from).find(pred);
+    if (found) return found;
+    await sleep(50);
+  }
+  return undefined;
 }
 function sleep(ms) {
   return new Promise((r) => setTimeout(r, ms));
@@ -223,7 +241,7 @@ async function phoneTests(browser, base) {
   const url = base + '/index.html?args=--trace%20-';
   const page = await openPage(context, url, lines);
   const cdp = await context.newCDPSession(page);
-  const finger = new Finger(cdp, 0.5);
+  const finger = new Finger(page, cdp, 0.5);
 
   const drew = await waitFor(page, 'first frame', () => window.runnerFrameTimes.length >= 10);
   check(drew, 'the page loads and the game draws frames', lines.slice(-5).join('\n      '));
@@ -242,19 +260,13 @@ async function phoneTests(browser, base) {
 
   let mark = lines.length;
   await finger.tap(360, 700);
-  const started = await waitFor(page, 'run', () => true).then(async () => {
-    for (let i = 0; i < 40; i++) {
-      if (traceSince(lines, mark).some((t) => t.kind === 'event' && t.name === 'StartRun')) return true;
-      await sleep(50);
-    }
-    return false;
-  });
+  const started = await traceHas(lines, mark, (t) => t.kind === 'event' && t.name === 'StartRun');
   check(started, 'a touch tap on the start hint starts the run (StartRun in the trace)');
 
   mark = lines.length;
-  await sleep(300);
+  await settle(page, 300, 5);
   await finger.drag(360, 900, 560, 900, 8);
-  await sleep(200);
+  await settle(page, 200, 5);
   const drag = traceSince(lines, mark).filter((t) => t.kind === 'ui' && t.object === 'Input Surface')
     .map((t) => t.event);
   await page.screenshot({ path: path.join(path.dirname(shotFile), 'running.png') });
@@ -264,7 +276,7 @@ async function phoneTests(browser, base) {
   check(scrolled[0] === 0 && scrolled[1] === 0 && scrolled[2] === 1,
         'the drag neither scrolls nor zooms the page', JSON.stringify(scrolled));
 
-  // A reload in the middle of the run, straight after its saves: the store still loads.
+  // A reload in the middle of the run: the store the page kept still loads.
   mark = lines.length;
   await page.reload();
   const back = await waitFor(page, 'reload', () => window.runnerFrameTimes.length >= 10);
@@ -277,27 +289,23 @@ async function phoneTests(browser, base) {
               (await page.evaluate(() => window.runnerFirstFrame)).toFixed(0) + ' ms');
 
   // Progress made in the page: vibration switched off in the settings panel.
-  await sleep(500);
+  await settle(page, 500, 20);
   const toggle = async () => {
     const from = lines.length;
     await finger.tap(636, 1150);  // the gear
-    await sleep(700);
+    await settle(page, 700, 40);  // the panel fades in
     await finger.tap(470, 796);  // the vibration row
-    for (let i = 0; i < 60; i++) {
-      const t = traceSince(lines, from).find((e) => e.kind === 'stored' &&
-                                                    e.name === 'Settings.VibrationEnabled');
-      if (t) return t.value;
-      await sleep(50);
-    }
-    return undefined;
+    const t = await traceHas(lines, from, (e) => e.kind === 'stored' &&
+                                                 e.name === 'Settings.VibrationEnabled');
+    return t ? t.value : undefined;
   };
   const off = await toggle();
   check(off === false, 'the settings panel switches vibration off (stored)', 'stored ' + off);
-  await page.evaluate(() => new Promise((r) => { Module.runnerSynced = r; setTimeout(r, 3000); }));
+  await page.evaluate(() => new Promise((r) => { Module.runnerSynced = r; setTimeout(r, 10000); }));
   mark = lines.length;
   await page.reload();
   await waitFor(page, 'reload', () => window.runnerFrameTimes.length >= 10);
-  await sleep(500);
+  await settle(page, 500, 20);
   const again = await toggle();
   check(again === true, 'after a reload vibration is still off: switching it again turns it on',
         'stored ' + again);
@@ -321,7 +329,7 @@ async function frameFigures(browser, base) {
   const lines = [];
   const page = await openPage(context, base + '/index.html', lines);
   const cdp = await context.newCDPSession(page);
-  const finger = new Finger(cdp, figureSize[0] / 720);
+  const finger = new Finger(page, cdp, figureSize[0] / 720);
   await waitFor(page, 'first frame', () => window.runnerFrameTimes.length >= 10);
   await finger.tap(360, 700);
   await sleep(1000);

@@ -81,7 +81,8 @@ void SetFaceCulling(bool twoSided, bool mirrored) {
 
 }  // namespace
 
-// ---- World sprites -----------------------------------------------------------
+// ---- World sprites
+// -----------------------------------------------------------
 
 WorldSprites::WorldSprites(SpriteBatch& batch, const SpriteAtlas& atlas, GLuint texture,
                            const Camera& camera)
@@ -111,7 +112,8 @@ void WorldSprites::Billboard(const Sprite& s, const glm::vec3& centre, const glm
   batch_.Quad(texture_, blend, v);
 }
 
-// ---- Renderer ----------------------------------------------------------------
+// ---- Renderer
+// ----------------------------------------------------------------
 
 namespace {
 std::uint64_t NextSerial() {
@@ -221,23 +223,57 @@ int Renderer::MeshFor(MeshRenderer& r) {
 }
 
 void Renderer::Render(Engine& engine) {
+  const View view = BeginFrame(engine);
+  CollectItems();
+  // 1. The sun's shadow map.
+  shadowsOn_ = false;
+  const Light* light = view.light;
+  if (view.camera && light && light->shadows && light->intensity > 0 && light->shadowStrength > 0)
+    ShadowPass(items_, *view.camera, view.aspect);
+  ClearScreen(view);
+  if (view.camera) {
+    // 2. Solid things, front to back.
+    CollectDraws(view);
+    SetFrameUniforms(view);
+    DrawSolid();
+    // 3. The sky, where nothing was drawn.
+    if (view.sky) DrawSky(*view.camera, view.aspect, *view.sky);
+    // 4. Transparent things, far to near.
+    DrawTransparent();
+    // 5. World sprites.
+    DrawWorldSprites(view);
+  }
+  // 6. The user interface.
+  DrawUi(view.size);
+  EndFrame();
+}
+
+Renderer::View Renderer::BeginFrame(Engine& engine) {
   stats_ = RenderStats{};
   batch_->ResetStats();
   GLint fb = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &fb);
   lastFramebuffer_ = static_cast<GLuint>(fb);
-  glm::ivec2 size = glm::max(engine.input.screenSize(), glm::ivec2(1));
-  lastSize_ = size;
-
-  Camera* cam = Camera::main();
-  RenderSettings* settings = RenderSettings::Active();
+  View v;
+  v.size = glm::max(engine.input.screenSize(), glm::ivec2(1));
+  lastSize_ = v.size;
+  v.camera = Camera::main();
+  v.settings = RenderSettings::Active();
+  v.light = Light::main();
   const Material* sky =
-      settings && settings->skybox && settings->skybox->shader == Material::Shader::Sky
-          ? settings->skybox.get()
+      v.settings && v.settings->skybox && v.settings->skybox->shader == Material::Shader::Sky
+          ? v.settings->skybox.get()
           : nullptr;
-  bool drawSky = cam && cam->clearFlags == Camera::ClearFlags::Skybox && sky;
+  if (v.camera && v.camera->clearFlags == Camera::ClearFlags::Skybox) v.sky = sky;
+  v.aspect = static_cast<float>(v.size.x) / static_cast<float>(v.size.y);
+  if (v.camera) {
+    v.aspect = v.camera->aspect();
+    v.viewProj = v.camera->ProjectionMatrix(v.aspect) * v.camera->worldToCameraMatrix();
+  }
+  return v;
+}
 
-  // Everything that could be drawn, with its world bounds.
+void Renderer::CollectItems() {
   items_.clear();
   for (MeshRenderer* r : MeshRenderer::Enabled()) {
     if (!r->isActiveAndEnabled() || r->sharedMaterials.empty()) continue;
@@ -254,154 +290,153 @@ void Renderer::Render(Engine& engine) {
     items_.push_back(it);
   }
   stats_.renderers = static_cast<int>(items_.size());
+}
 
-  float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
-  if (cam) aspect = cam->aspect();
-
-  // 1. Shadows.
-  shadowsOn_ = false;
-  Light* light = Light::main();
-  if (cam && light && light->shadows && light->intensity > 0 && light->shadowStrength > 0)
-    ShadowPass(items_, *cam, aspect);
-
-  // 2. Solid things.
+void Renderer::ClearScreen(const View& view) {
   glBindFramebuffer(GL_FRAMEBUFFER, lastFramebuffer_);
-  glViewport(0, 0, size.x, size.y);
+  glViewport(0, 0, view.size.x, view.size.y);
   glDepthMask(GL_TRUE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glm::vec4 clear = cam ? cam->backgroundColor : glm::vec4(0, 0, 0, 1);
-  if (drawSky) clear = sky->GetColor("_HorizonColor");
+  glm::vec4 clear = view.camera ? view.camera->backgroundColor : glm::vec4(0, 0, 0, 1);
+  if (view.sky) clear = view.sky->GetColor("_HorizonColor");
   glClearColor(clear.x, clear.y, clear.z, 1.0f);
   glClearDepthf(1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
 
-  if (cam) {
-    glm::mat4 view = cam->worldToCameraMatrix();
-    glm::mat4 viewProj = cam->ProjectionMatrix(aspect) * view;
-    Planes frustum = FrustumPlanes(viewProj);
-    const Planes shadowBox = FrustumPlanes(lightViewProj_);
-    glm::vec3 camPos = cam->transform().position();
-    glm::vec3 camFwd = cam->transform().forward();
-    draws_.clear();
-    static const Material fallback(Material::Shader::Lit, Color(0.8f, 0.8f, 0.8f, 1));
-    for (Item& it : items_) {
-      it.visible = BoxInside(frustum, it.boundsMin, it.boundsMax);
-      if (!it.visible) continue;
-      ++stats_.drawn;
-      const auto& mats = it.renderer->sharedMaterials;
-      int nSub = static_cast<int>(it.mesh->subMeshes.size());
-      int slots = std::max(nSub, static_cast<int>(mats.size()));
-      // Receivers out of the shadow map's reach skip its lookups.
-      const bool inShadow = shadowsOn_ && it.renderer->receiveShadows &&
-                            BoxInside(shadowBox, it.boundsMin, it.boundsMax);
-      for (int s = 0; s < slots; ++s) {
-        // Each part by its own middle, so that a slab laid on a box (the top
-        // of a platform) goes first and hides the face under it.
-        const int sub = std::min(s, nSub - 1);
-        const glm::vec3 centre(
-            it.model * glm::vec4(it.mesh->subMeshCentres[static_cast<std::size_t>(sub)], 1.0f));
-        const float dist = glm::dot(centre - camPos, camFwd);
-        const Material* m = s < static_cast<int>(mats.size()) && mats[static_cast<std::size_t>(s)]
-                                ? mats[static_cast<std::size_t>(s)].get()
-                                : &fallback;
-        if (m->shader == Material::Shader::Sky) continue;
-        bool lit = m->shader == Material::Shader::Lit;
-        draws_.push_back({&it, m, sub, dist, m->texture.empty() ? nullptr : atlas_.Find(m->texture),
-                          lit, lit && inShadow, m->doubleSided,
-                          glm::determinant(glm::mat3(it.model)) < 0});
-      }
+void Renderer::CollectDraws(const View& view) {
+  const Planes frustum = FrustumPlanes(view.viewProj);
+  const Planes shadowBox = FrustumPlanes(lightViewProj_);
+  const glm::vec3 camPos = view.camera->transform().position();
+  const glm::vec3 camFwd = view.camera->transform().forward();
+  draws_.clear();
+  static const Material fallback(Material::Shader::Lit, Color(0.8f, 0.8f, 0.8f, 1));
+  for (Item& it : items_) {
+    it.visible = BoxInside(frustum, it.boundsMin, it.boundsMax);
+    if (!it.visible) continue;
+    ++stats_.drawn;
+    const auto& mats = it.renderer->sharedMaterials;
+    int nSub = static_cast<int>(it.mesh->subMeshes.size());
+    int slots = std::max(nSub, static_cast<int>(mats.size()));
+    // Receivers out of the shadow map's reach skip its lookups.
+    const bool inShadow = shadowsOn_ && it.renderer->receiveShadows &&
+                          BoxInside(shadowBox, it.boundsMin, it.boundsMax);
+    for (int s = 0; s < slots; ++s) {
+      // Each part by its own middle, so that a slab laid on a box (the top
+      // of a platform) goes first and hides the face under it.
+      const int sub = std::min(s, nSub - 1);
+      const glm::vec3 centre(
+          it.model * glm::vec4(it.mesh->subMeshCentres[static_cast<std::size_t>(sub)], 1.0f));
+      const float dist = glm::dot(centre - camPos, camFwd);
+      const Material* m = s < static_cast<int>(mats.size()) && mats[static_cast<std::size_t>(s)]
+                              ? mats[static_cast<std::size_t>(s)].get()
+                              : &fallback;
+      if (m->shader == Material::Shader::Sky) continue;
+      bool lit = m->shader == Material::Shader::Lit;
+      draws_.push_back({&it, m, sub, dist, m->texture.empty() ? nullptr : atlas_.Find(m->texture),
+                        lit, lit && inShadow, m->doubleSided,
+                        glm::determinant(glm::mat3(it.model)) < 0});
     }
-    auto isTransparent = [](const Draw& d) {
-      return d.material->transparent || d.material->shader == Material::Shader::ParticleAdditive ||
-             d.material->shader == Material::Shader::ParticleAlpha ||
-             d.material->shader == Material::Shader::UI;
-    };
-    auto split = std::stable_partition(draws_.begin(), draws_.end(),
-                                       [&](const Draw& d) { return !isTransparent(d); });
-    std::stable_sort(draws_.begin(), split,
-                     [](const Draw& a, const Draw& b) { return a.distance < b.distance; });
-    std::stable_sort(split, draws_.end(),
-                     [](const Draw& a, const Draw& b) { return a.distance > b.distance; });
-
-    // Frame-wide surface settings; each variant takes them when first used this frame.
-    ++frame_;
-    frameUniforms_.viewProj = viewProj;
-    frameUniforms_.cameraPos = camPos;
-    frameUniforms_.lightDir = light ? -light->transform().forward() : glm::vec3(0, 1, 0);
-    frameUniforms_.lightColor = light ? Rgb(light->color) * light->intensity : glm::vec3(0.0f);
-    RenderSettings defaults;
-    const RenderSettings& rs = settings ? *settings : defaults;
-    frameUniforms_.ambientSky = Rgb(rs.ambientColor);
-    frameUniforms_.ambientGround = Rgb(rs.ambientGroundColor);
-    frameUniforms_.fog = rs.fog;
-    frameUniforms_.fogRange = {rs.fogStartDistance, rs.fogEndDistance};
-    frameUniforms_.fogColor = Rgb(rs.fogColor);
-    frameUniforms_.shadowStrength = light ? std::clamp(light->shadowStrength, 0.0f, 1.0f) : 0.0f;
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, atlasTexture_);
-
-    // Solid draws go front to back, as runs that share a call (a run is as
-    // near as its nearest member); transparent ones one by one, far to near.
-    std::vector<std::vector<const Draw*>> solid, clear;
-    for (auto d = draws_.begin(); d != split; ++d) {
-      auto run = std::find_if(solid.begin(), solid.end(),
-                              [&](auto& r) { return r[0]->SharesCallWith(*d); });
-      if (run == solid.end())
-        solid.push_back({&*d});
-      else
-        run->push_back(&*d);
-    }
-    for (auto d = split; d != draws_.end(); ++d) clear.push_back({&*d});
-    instances_.clear();
-    for (auto* runs : {&solid, &clear})
-      for (auto& run : *runs)
-        for (const Draw* d : run) {
-          const Material& m = *d->material;
-          Instance in;
-          in.model = d->item->model;
-          glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(in.model)));
-          in.normal[0] = n[0];
-          in.normal[1] = n[1];
-          in.normal[2] = n[2];
-          in.color = m.color();
-          in.emission = glm::vec4(Rgb(m.GetColor("_EmissionColor")),
-                                  std::clamp(m.GetFloat("_Smoothness"), 0.0f, 1.0f));
-          in.rim = m.GetFloat("_Rim");
-          instances_.push_back(in);
-        }
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffers_[1]);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)),
-                 instances_.data(), GL_STREAM_DRAW);
-
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDisable(GL_BLEND);
-    DrawRuns(solid, false);
-
-    // 3. The sky, where nothing was drawn.
-    if (drawSky) DrawSky(*cam, aspect, *sky);
-
-    // 4. Transparent things.
-    if (split != draws_.end()) {
-      glEnable(GL_BLEND);
-      glDepthMask(GL_FALSE);
-      DrawRuns(clear, true);
-      glDepthMask(GL_TRUE);
-      glDisable(GL_BLEND);
-    }
-
-    // 5. World sprites.
-    WorldSprites sprites(*batch_, atlas_, atlasTexture_, *cam);
-    batch_->Begin(viewProj, true);
-    DrawParticles(sprites);
-    onDrawWorldSprites.Raise(sprites);
-    batch_->End();
   }
+  auto isTransparent = [](const Draw& d) {
+    return d.material->transparent || d.material->shader == Material::Shader::ParticleAdditive ||
+           d.material->shader == Material::Shader::ParticleAlpha ||
+           d.material->shader == Material::Shader::UI;
+  };
+  auto split = std::stable_partition(draws_.begin(), draws_.end(),
+                                     [&](const Draw& d) { return !isTransparent(d); });
+  std::stable_sort(draws_.begin(), split,
+                   [](const Draw& a, const Draw& b) { return a.distance < b.distance; });
+  std::stable_sort(split, draws_.end(),
+                   [](const Draw& a, const Draw& b) { return a.distance > b.distance; });
+  firstTransparent_ = static_cast<std::size_t>(split - draws_.begin());
+}
 
-  // 6. The user interface.
-  DrawUi(size);
+void Renderer::SetFrameUniforms(const View& view) {
+  const Light* light = view.light;
+  const RenderSettings* settings = view.settings;
+  ++frame_;
+  frameUniforms_.viewProj = view.viewProj;
+  frameUniforms_.cameraPos = view.camera->transform().position();
+  frameUniforms_.lightDir = light ? -light->transform().forward() : glm::vec3(0, 1, 0);
+  frameUniforms_.lightColor = light ? Rgb(light->color) * light->intensity : glm::vec3(0.0f);
+  RenderSettings defaults;
+  const RenderSettings& rs = settings ? *settings : defaults;
+  frameUniforms_.ambientSky = Rgb(rs.ambientColor);
+  frameUniforms_.ambientGround = Rgb(rs.ambientGroundColor);
+  frameUniforms_.fog = rs.fog;
+  frameUniforms_.fogRange = {rs.fogStartDistance, rs.fogEndDistance};
+  frameUniforms_.fogColor = Rgb(rs.fogColor);
+  frameUniforms_.shadowStrength = light ? std::clamp(light->shadowStrength, 0.0f, 1.0f) : 0.0f;
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+}
+
+void Renderer::DrawSolid() {
+  const auto split = draws_.begin() + static_cast<std::ptrdiff_t>(firstTransparent_);
+  // Solid draws go front to back, as runs that share a call (a run is as
+  // near as its nearest member); transparent ones one by one, far to near.
+  // The instances of both are uploaded here, in that order.
+  std::vector<std::vector<const Draw*>>& solid = solidRuns_;
+  std::vector<std::vector<const Draw*>>& clear = clearRuns_;
+  solid.clear();
+  clear.clear();
+  for (auto d = draws_.begin(); d != split; ++d) {
+    auto run =
+        std::find_if(solid.begin(), solid.end(), [&](auto& r) { return r[0]->SharesCallWith(*d); });
+    if (run == solid.end())
+      solid.push_back({&*d});
+    else
+      run->push_back(&*d);
+  }
+  for (auto d = split; d != draws_.end(); ++d) clear.push_back({&*d});
+  instances_.clear();
+  for (auto* runs : {&solid, &clear})
+    for (auto& run : *runs)
+      for (const Draw* d : run) {
+        const Material& m = *d->material;
+        Instance in;
+        in.model = d->item->model;
+        glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(in.model)));
+        in.normal[0] = n[0];
+        in.normal[1] = n[1];
+        in.normal[2] = n[2];
+        in.color = m.color();
+        in.emission = glm::vec4(Rgb(m.GetColor("_EmissionColor")),
+                                std::clamp(m.GetFloat("_Smoothness"), 0.0f, 1.0f));
+        in.rim = m.GetFloat("_Rim");
+        instances_.push_back(in);
+      }
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffers_[1]);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)),
+               instances_.data(), GL_STREAM_DRAW);
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_BLEND);
+  DrawRuns(solid, false);
+}
+
+void Renderer::DrawTransparent() {
+  if (clearRuns_.empty()) return;
+  glEnable(GL_BLEND);
+  glDepthMask(GL_FALSE);
+  DrawRuns(clearRuns_, true);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+void Renderer::DrawWorldSprites(const View& view) {
+  WorldSprites sprites(*batch_, atlas_, atlasTexture_, *view.camera);
+  batch_->Begin(view.viewProj, true);
+  DrawParticles(sprites);
+  onDrawWorldSprites.Raise(sprites);
+  batch_->End();
+}
+
+void Renderer::EndFrame() {
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
@@ -433,7 +468,8 @@ void Renderer::ShadowPass(const std::vector<Item>& items, const Camera& cam, flo
   radius = std::ceil(radius);
   glm::quat q = light.transform().rotation();
   float texel = 2.0f * radius / static_cast<float>(shadowSize_);
-  // Snap the centre to whole texels in the light's frame so shadows do not crawl.
+  // Snap the centre to whole texels in the light's frame so shadows do not
+  // crawl.
   glm::vec3 lc = glm::inverse(q) * centre;
   lc.x = std::floor(lc.x / texel) * texel;
   lc.y = std::floor(lc.y / texel) * texel;
@@ -571,7 +607,8 @@ void Renderer::BindInstances(const GpuMesh& mesh, GLuint buffer, std::size_t fir
 }
 
 void Renderer::DrawRuns(const std::vector<std::vector<const Draw*>>& runs, bool transparent) {
-  // Instances were written run after run: solid runs first, then transparent ones.
+  // Instances were written run after run: solid runs first, then transparent
+  // ones.
   std::size_t first = transparent ? instances_.size() - runs.size() : 0;
   for (const auto& run : runs) {
     const Draw& d = *run[0];
@@ -630,7 +667,8 @@ void Renderer::DrawSky(const Camera& cam, float aspect, const Material& sky) {
   ++stats_.drawCalls;
 }
 
-// ---- Particles ---------------------------------------------------------------
+// ---- Particles
+// ---------------------------------------------------------------
 
 void Renderer::DrawParticles(WorldSprites& sprites) {
   // Effects far to near, and within an alpha-blended effect its particles far

@@ -3,7 +3,8 @@
 //
 // Each frame, into the framebuffer bound when Render is called, at the
 // engine's screen size (Input::screenSize):
-//   1. the sun's shadow map (solid renderers that cast shadows, near the camera)
+//   1. the sun's shadow map (solid renderers that cast shadows, near the
+//   camera)
 //   2. every active MeshRenderer of all loaded scenes that the main camera can
 //      see, solid materials first (lit: sun, hemisphere ambient, shadows,
 //      highlight, edge light; then linear fog)
@@ -38,6 +39,8 @@ namespace eng {
 
 class Engine;
 class Camera;
+class Light;
+class RenderSettings;
 class Material;
 class MeshRenderer;
 class GameObject;
@@ -122,7 +125,8 @@ class Renderer {
     bool lit, shadows, doubleSided, mirrored;
     bool SharesCallWith(const Draw& o) const;
   };
-  /// Per-object values of one drawn copy (vertex attributes with a divisor of 1).
+  /// Per-object values of one drawn copy (vertex attributes with a divisor of
+  /// 1).
   struct Instance {
     glm::mat4 model;
     glm::vec3 normal[3];  // the normal matrix's columns
@@ -145,10 +149,36 @@ class Renderer {
     float shadowStrength = 0;
   };
 
+  /// What one frame is drawn with.
+  struct View {
+    glm::ivec2 size{1};
+    const Camera* camera = nullptr;
+    const Light* light = nullptr;
+    const RenderSettings* settings = nullptr;
+    const Material* sky = nullptr;  ///< the skybox, when the camera clears to it
+    float aspect = 1.0f;
+    glm::mat4 viewProj{1.0f};
+  };
+
+  // The steps of Render, in order.
+  View BeginFrame(Engine& engine);
+  /// Every active renderer with its world bounds.
+  void CollectItems();
+  void ClearScreen(const View& view);
+  /// The visible draws: solid ones near to far, then transparent ones far to
+  /// near.
+  void CollectDraws(const View& view);
+  void SetFrameUniforms(const View& view);
+  void DrawSolid();
+  void DrawTransparent();
+  void DrawWorldSprites(const View& view);
+  void EndFrame();
+
   int MeshFor(MeshRenderer& r);
   GlProgram& SurfaceProgram(bool lit, bool textured, bool shadows, bool fog);
   void ShadowPass(const std::vector<Item>& items, const Camera& cam, float aspect);
-  /// Draws runs of draws that share a call, each run from consecutive instances.
+  /// Draws runs of draws that share a call, each run from consecutive
+  /// instances.
   void DrawRuns(const std::vector<std::vector<const Draw*>>& runs, bool transparent);
   static void BindInstances(const GpuMesh& mesh, GLuint buffer, std::size_t firstInstance);
   void DrawSky(const Camera& cam, float aspect, const Material& sky);
@@ -175,6 +205,8 @@ class Renderer {
   std::unordered_map<std::string, int> meshIds_;
   std::vector<Item> items_;
   std::vector<Draw> draws_;
+  std::size_t firstTransparent_ = 0;  // draws_ from here on are transparent
+  std::vector<std::vector<const Draw*>> solidRuns_, clearRuns_;
   std::vector<Instance> instances_;
   GLuint instanceBuffers_[2] = {0, 0};  // shadow pass, main pass
   glm::ivec2 lastSize_{0};

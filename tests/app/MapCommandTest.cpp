@@ -126,6 +126,33 @@ TEST(LevelMap, TheBotsRouteRunsFromTheStartThroughTheGateAndIsMarkedWon) {
   EXPECT_NEAR(data.flight.back().y, data.walls.front().min.y, 6.0f);
 }
 
+TEST(LevelMap, TheRoutesEndIsMarkedDeadRedOrWonGreen) {
+  // A bare level: a strip of track, and a route that ends 30 units on.
+  LevelMapData data;
+  data.level = 7;
+  data.ground.push_back({{-3.0f, -2.0f}, {3.0f, 60.0f}});
+  for (float z = 0.0f; z <= 30.0f; z += 0.5f) data.route.push_back({z / 15.0f, z});
+  const glm::vec2 end = data.route.back();
+  auto red = [](glm::u8vec4 c) { return c.x > 200 && c.y < 90 && c.z < 90; };
+  auto green = [](glm::u8vec4 c) { return c.y > 200 && c.x < 120 && c.z < 160; };
+
+  data.outcome = LevelMapData::Outcome::Died;
+  const LevelMap died(data);
+  const glm::ivec2 at = died.PixelOf(end);
+  EXPECT_TRUE(red(died.image().At(at.x, at.y)));  // the cross's centre
+  data.outcome = LevelMapData::Outcome::Won;
+  const LevelMap won(data);
+  EXPECT_FALSE(red(won.image().At(at.x, at.y)));
+  int ring = 0;  // the ring around the end, 7 to 10 pixels out
+  for (int dx = -10; dx <= 10; ++dx)
+    if (green(won.image().At(at.x + dx, at.y)) && std::abs(dx) >= 7) ++ring;
+  EXPECT_GE(ring, 2);
+  data.outcome = LevelMapData::Outcome::Unfinished;
+  const LevelMap unfinished(data);
+  EXPECT_FALSE(red(unfinished.image().At(at.x, at.y)));
+  EXPECT_FALSE(green(unfinished.image().At(at.x + 9, at.y)));
+}
+
 TEST_F(MapExe, ThePictureIsTheSameEveryTimeAndIsTheOneTheMapDraws) {
   const std::string a = dir_ + "/a.png", b = dir_ + "/b.png";
   ASSERT_EQ(Run("map --level 1 " + a + " --assets " + kAssets), 0) << err();
