@@ -4,7 +4,9 @@
 #include "engine/physics/PhysicsWorldImpl.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
@@ -12,9 +14,34 @@
 namespace eng::physics {
 
 // World pose of a transform, composed without matrices (the same way every time).
+namespace {
+
+// The world poses of the parents last composed, while no transform anywhere
+// has changed since: the limbs of one body share their ancestors.
+struct PoseMemo {
+  const Transform* t = nullptr;
+  std::uint64_t clock = 0;
+  Pose pose;
+};
+std::array<PoseMemo, 64> poseMemo;
+
+}  // namespace
+
+void ForgetWorldPoses() {
+  poseMemo.fill(PoseMemo{});
+}
+
 Pose WorldPose(const Transform& t) {
   if (!t.parent()) return {t.localPosition(), t.localRotation(), t.localScale()};
-  Pose p = WorldPose(*t.parent());
+  const Transform& parent = *t.parent();
+  PoseMemo& memo = poseMemo[(reinterpret_cast<std::uintptr_t>(&parent) >> 4) % poseMemo.size()];
+  const std::uint64_t clock = Transform::Clock();
+  if (memo.t != &parent || memo.clock != clock) {
+    memo.pose = WorldPose(parent);
+    memo.t = &parent;
+    memo.clock = clock;
+  }
+  const Pose& p = memo.pose;
   return {p.pos + p.rot * (p.scale * t.localPosition()), p.rot * t.localRotation(),
           p.scale * t.localScale()};
 }

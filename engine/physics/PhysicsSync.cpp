@@ -30,7 +30,7 @@ void PhysicsWorld::Impl::Detach(ColliderRec& r) {
 
 BodyRec* PhysicsWorld::Impl::OwnerOf(const Collider& c) const {
   for (const Transform* t = &c.transform(); t; t = t->parent())
-    if (auto it = liveBodyOn.find(&t->gameObject()); it != liveBodyOn.end()) return it->second;
+    if (BodyRec* b = LiveBodyOn(&t->gameObject())) return b;
   return nullptr;
 }
 
@@ -201,9 +201,14 @@ void PhysicsWorld::Impl::Sync(float dt) {
     for (auto& b : bodies) b->wanted.clear();
   if (liveChanged) {
     ++bodyRevision;
+    // By object, and of two live bodies on one object the first registered.
     liveBodyOn.clear();
     for (auto& b : bodies)
-      if (b->live) liveBodyOn.emplace(&b->rb->gameObject(), b.get());
+      if (b->live)
+        liveBodyOn.push_back({&b->rb->gameObject(), static_cast<int>(liveBodyOn.size()), b.get()});
+    std::sort(liveBodyOn.begin(), liveBodyOn.end(), [](const LiveBody& x, const LiveBody& y) {
+      return LiveBody::Before(x, y) || (x.object == y.object && x.seq < y.seq);
+    });
   }
 
   // Colliders: standalone objects, or parts of a body.
@@ -349,8 +354,7 @@ void PhysicsWorld::Impl::SyncJoint(JointRec& jr) {
   BodyRec* a = nullptr;
   BodyRec* b = nullptr;
   if (j.isActiveAndEnabled()) {
-    if (auto it = liveBodyOn.find(&j.gameObject()); it != liveBodyOn.end() && it->second->inWorld)
-      a = it->second;
+    if (BodyRec* on = LiveBodyOn(&j.gameObject()); on && on->inWorld) a = on;
     if (Rigidbody* other = j.connectedBody.get()) {
       auto it = bodyOf.find(other);
       if (it != bodyOf.end() && it->second->live && it->second->inWorld) b = it->second;
@@ -434,7 +438,17 @@ void PhysicsWorld::Impl::SyncJoint(JointRec& jr) {
 
 void PhysicsWorld::Impl::Step(float dt) {
   Sync(dt);
-  if (dt > 0) world.stepSimulation(dt, 0);
+  if (dt > 0 && Solves()) {
+    world.stepSimulation(dt, 0);
+  } else if (dt > 0) {
+    // Nothing falls, is pushed or is held by a joint: of the step only the
+    // kinematic bodies' speeds, the bounds and the pairs are left to do.
+    for (auto& b : bodies)
+      if (b->live && b->inWorld && b->body->getActivationState() != ISLAND_SLEEPING)
+        b->body->saveKinematicState(dt);
+    world.updateAabbs();
+    world.computeOverlappingPairs();
+  }
   WriteBack();
   ReportTriggers();
   ++steps;
@@ -445,18 +459,29 @@ void PhysicsWorld::Impl::Step(float dt) {
   }
 }
 
+bool PhysicsWorld::Impl::Solves() const {
+  if (world.getNumConstraints() > 0) return true;
+  for (auto& b : bodies)
+    if (b->live && b->inWorld && !b->kinematic) return true;
+  return false;
+}
+
 void PhysicsWorld::Impl::WriteBack() {
   // Parents before children: a child's world pose depends on its parent's.
+  // Of the same depth, in registration order.
   auto& order = writeOrder;
   order.clear();
   for (auto& b : bodies) {
     if (!b->live || !b->inWorld || b->kinematic) continue;
     int depth = 0;
     for (const Transform* t = b->rb->transform().parent(); t; t = t->parent()) ++depth;
-    order.emplace_back(depth, b.get());
+    order.push_back({depth, static_cast<int>(order.size()), b.get()});
   }
-  std::stable_sort(order.begin(), order.end(), [](auto& x, auto& y) { return x.first < y.first; });
-  for (auto& [depth, b] : order) {
+  std::sort(order.begin(), order.end(), [](const Written& x, const Written& y) {
+    return x.depth != y.depth ? x.depth < y.depth : x.seq < y.seq;
+  });
+  for (const Written& w : order) {
+    BodyRec* b = w.body;
     const btTransform& t = b->body->getWorldTransform();
     glm::quat q = glm::normalize(Glm(t.getRotation()));
     Transform& tr = b->rb->transform();
@@ -467,7 +492,8 @@ void PhysicsWorld::Impl::WriteBack() {
     b->movedAt = steps;  // the step moved it
   }
   // What the transforms read now, so the next sync tells game moves from ours.
-  for (auto& [depth, b] : order) {
+  for (const Written& w : order) {
+    BodyRec* b = w.body;
     Pose p = WorldPose(b->rb->transform());
     b->lastPos = p.pos;
     b->lastRot = p.rot;

@@ -17,6 +17,7 @@ PhysicsWorld::Impl::~Impl() {
     if (b->inWorld) world.removeRigidBody(b->body.get());
   for (auto& r : colliders)
     if (r->object) world.removeCollisionObject(r->object.get());
+  ForgetWorldPoses();
 }
 
 PhysicsWorld::Impl::Info PhysicsWorld::Impl::InfoOf(const btCollisionObject* o) {
@@ -104,7 +105,7 @@ void PhysicsWorld::Impl::Remove(Rigidbody* rb) {
   for (auto& r : colliders)
     if (r->owner == b) Detach(*r);
   if (b->inWorld) world.removeRigidBody(b->body.get());
-  std::erase_if(liveBodyOn, [b](const auto& entry) { return entry.second == b; });
+  std::erase_if(liveBodyOn, [b](const LiveBody& entry) { return entry.body == b; });
   ++bodyRevision;
   bodyOf.erase(it);
   std::erase_if(bodies, [b](const auto& p) { return p.get() == b; });

@@ -13,6 +13,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -186,6 +187,9 @@ struct TriggerPair {
   bool operator==(const TriggerPair& o) const { return idA == o.idA && idB == o.idB; }
 };
 
+// A new world (or one going) starts the memo of parent poses afresh.
+void ForgetWorldPoses();
+
 // World pose of a transform, composed without matrices (the same way every time).
 Pose WorldPose(const Transform& t);
 
@@ -244,7 +248,22 @@ struct PhysicsWorld::Impl {
   std::vector<std::unique_ptr<JointRec>> joints;
   std::unordered_map<const Collider*, ColliderRec*> colliderOf;
   std::unordered_map<const Rigidbody*, BodyRec*> bodyOf;
-  std::unordered_map<const GameObject*, BodyRec*> liveBodyOn;  // rebuilt when a body comes or goes
+  // The live bodies by the object they are on, rebuilt when a body comes or
+  // goes (a sorted list: rebuilding it allocates nothing once it has grown).
+  struct LiveBody {
+    const GameObject* object;
+    int seq;  // registration order
+    BodyRec* body;
+    static bool Before(const LiveBody& x, const LiveBody& y) {
+      return std::less<const GameObject*>()(x.object, y.object);
+    }
+  };
+  std::vector<LiveBody> liveBodyOn;
+  BodyRec* LiveBodyOn(const GameObject* g) const {
+    auto it = std::lower_bound(liveBodyOn.begin(), liveBodyOn.end(), LiveBody{g, 0, nullptr},
+                               LiveBody::Before);
+    return it != liveBodyOn.end() && it->object == g ? it->body : nullptr;
+  }
   std::uint64_t bodyRevision = 1;     // counts the changes of which bodies are live
   std::vector<TriggerPair> touching;  // sorted
   // Kept between steps so that a step allocates nothing. `found` is the
@@ -254,7 +273,11 @@ struct PhysicsWorld::Impl {
   bool foundValid = false;
   std::vector<TriggerPair> next, left, entered;
   std::vector<Ref<Component>> targets;
-  std::vector<std::pair<int, BodyRec*>> writeOrder;
+  struct Written {
+    int depth, seq;  // parents first; then in registration order
+    BodyRec* body;
+  };
+  std::vector<Written> writeOrder;
   int reporting = 0;
   // The broadphase tree is rebuilt once after many objects came in (a level
   // was built), when they have settled: a tree grown in track order is badly shaped.
@@ -274,6 +297,7 @@ struct PhysicsWorld::Impl {
     world.setForceUpdateAllAabbs(false);
     world.getPairCache()->setOverlapFilterCallback(&filter);
     dispatcher.setNearCallback(&NearCallback);
+    ForgetWorldPoses();
   }
 
   ~Impl();
@@ -333,6 +357,9 @@ struct PhysicsWorld::Impl {
   // ---- the step ----
 
   void Step(float dt);
+
+  /// Whether the step has something to solve: a dynamic body or a joint.
+  bool Solves() const;
 
   void WriteBack();
 
