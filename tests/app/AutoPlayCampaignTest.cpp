@@ -32,7 +32,7 @@ struct Level {
 TEST(AutoPlayCampaign, TheBotWinsLevelsOneToTwelveInARowFromAFreshSave) {
   const std::string dir = test::MakeTempDir("autoplay-campaign");
   const std::string trace = dir + "/trace.jsonl";
-  const std::string cmd = "timeout -k 5 290 " + std::string(RUNNER_EXE) +
+  const std::string cmd = "timeout -k 5 840 " + std::string(RUNNER_EXE) +
                           " --headless --autoplay --until " + std::to_string(kLastLevel) +
                           " --trace " + trace + " --save-dir " + dir + "/save >/dev/null 2>" + dir +
                           "/err </dev/null";

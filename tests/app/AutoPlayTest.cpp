@@ -1,12 +1,10 @@
-// The bot (`runner --autoplay`) proves the levels playable: from a fresh save it
-// wins them one after the other, each paid and followed by the next; and each
-// level can be lost, as a runner that never steers dies on it.
+// The bot (`runner --autoplay`) plays as a finger would: the same save plays the
+// same game, --frames stops it, and a level it cannot win ends the run with a
+// failure. Each level can be lost, as a runner that never steers dies on it.
+// (Its win of the twelve levels in a row is AutoPlayCampaignTest.)
 //
-// The table lists levels 1 to 12 (11 and 12 are levels 3 and 4 again: the loop
-// after level 10 starts past the boot scene's level offset of 2). A level still
-// a placeholder scene, with no runner or track, is marked `real = false` and
-// reported as not played yet (not silently passed). Marking a level real puts it
-// in both tests.
+// Levels 11 and 12 are levels 3 and 4 again: the loop after level 10 starts past
+// the boot scene's level offset of 2.
 
 #include <gtest/gtest.h>
 
@@ -22,24 +20,15 @@
 
 namespace {
 
-struct Level {
-  int number;
-  bool real;  // false: a placeholder scene today, nothing to play
-};
+const std::vector<int> kLevels = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
 
-const std::vector<Level> kLevels = {
-    {1, true}, {2, true}, {3, true}, {4, true},  {5, true},  {6, true},
-    {7, true}, {8, true}, {9, true}, {10, true}, {11, true}, {12, true},
-};
-
-// Runs the game headless with `args`; `seconds` bounds the run (the sanitizer
-// builds play some 30000 frames of the twelve levels in a few minutes).
-std::vector<nlohmann::json> PlayRunner(const std::string& args, int& status, int seconds = 240) {
+// Runs the game headless with `args`, for at most four minutes.
+std::vector<nlohmann::json> PlayRunner(const std::string& args, int& status) {
   const std::string dir = test::MakeTempDir("autoplay");
   const std::string out = dir + "/trace.jsonl";
-  const std::string cmd = "timeout -k 5 " + std::to_string(seconds) + " " +
-                          std::string(RUNNER_EXE) + " --headless " + args + " --trace " + out +
-                          " --save-dir " + dir + "/save >/dev/null 2>" + dir + "/err </dev/null";
+  const std::string cmd = "timeout -k 5 240 " + std::string(RUNNER_EXE) + " --headless " + args +
+                          " --trace " + out + " --save-dir " + dir + "/save >/dev/null 2>" + dir +
+                          "/err </dev/null";
   const int raw = std::system(cmd.c_str());
   status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   std::vector<nlohmann::json> lines;
@@ -49,88 +38,30 @@ std::vector<nlohmann::json> PlayRunner(const std::string& args, int& status, int
   return lines;
 }
 
-// What the trace says of one level: its ends, the coins stored after its win,
-// and the level loaded after it.
-struct LevelStory {
+// The ends of one level (OnLevelEnd payloads while it was loaded).
+std::vector<bool> Ends(const std::vector<nlohmann::json>& trace, int level) {
   std::vector<bool> ends;
-  int coinsBefore = -1, coinsAfterWin = -1;
-  int nextLoaded = 0;
-};
-
-LevelStory Story(const std::vector<nlohmann::json>& trace, int level) {
-  LevelStory s;
-  int current = 0, coins = 0;
-  bool won = false;
+  int current = 0;
   for (const auto& l : trace) {
-    const std::string kind = l.value("kind", "");
+    if (l.value("kind", "") != "event") continue;
     const std::string name = l.value("name", "");
-    if (kind == "stored" && name == "Game.Coins") {
-      coins = l["value"].get<int>();
-      if (current == level && won && s.coinsAfterWin < 0) s.coinsAfterWin = coins;
-    }
-    if (kind != "event") continue;
-    if (name == "OnLevelLoaded") {
-      const int loaded = l["payload"].get<int>();
-      if (current == level && won && s.nextLoaded == 0) s.nextLoaded = loaded;
-      if (loaded == level && s.coinsBefore < 0) s.coinsBefore = coins;
-      current = loaded;
-    }
-    if (name == "OnLevelEnd" && current == level) {
-      s.ends.push_back(l["payload"].get<bool>());
-      if (s.ends.back()) won = true;
-    }
+    if (name == "OnLevelLoaded") current = l["payload"].get<int>();
+    if (name == "OnLevelEnd" && current == level) ends.push_back(l["payload"].get<bool>());
   }
-  return s;
+  return ends;
 }
 
-TEST(AutoPlay, TheBotWinsEveryRealLevelFromAFreshSave) {
-  // Runs of consecutive real levels, each from a fresh save.
-  std::size_t i = 0;
-  while (i < kLevels.size()) {
-    if (!kLevels[i].real) {
-      std::cout << "level " << kLevels[i].number << ": a placeholder scene, not played yet\n";
-      ++i;
-      continue;
-    }
-    std::size_t last = i;
-    while (last + 1 < kLevels.size() && kLevels[last + 1].real) ++last;
-    const int from = kLevels[i].number, to = kLevels[last].number;
-    SCOPED_TRACE("levels " + std::to_string(from) + " to " + std::to_string(to));
-    int status = 0;
-    const auto trace =
-        PlayRunner((from > 1 ? "--level " + std::to_string(from) + " " : std::string()) +
-                       "--autoplay --until " + std::to_string(to),
-                   status, 840);
-    EXPECT_EQ(status, 0);
-    for (std::size_t k = i; k <= last; ++k) {
-      const int level = kLevels[k].number;
-      SCOPED_TRACE("level " + std::to_string(level));
-      const LevelStory s = Story(trace, level);
-      // Won once, and (the bot playing well) never lost on the way.
-      EXPECT_EQ(s.ends, (std::vector<bool>{true}));
-      // The reward is in the store before the next level comes.
-      EXPECT_GT(s.coinsAfterWin, s.coinsBefore);
-      EXPECT_EQ(s.nextLoaded, level + 1);
-    }
-    i = last + 1;
-  }
-}
-
-TEST(AutoPlay, EveryRealLevelIsLostByARunnerThatNeverSteers) {
-  for (const Level& l : kLevels) {
-    if (!l.real) {
-      std::cout << "level " << l.number << ": a placeholder scene, not played yet\n";
-      continue;
-    }
-    SCOPED_TRACE("level " + std::to_string(l.number));
+TEST(AutoPlay, EveryLevelIsLostByARunnerThatNeverSteers) {
+  for (const int level : kLevels) {
+    SCOPED_TRACE("level " + std::to_string(level));
     int status = 0;
     const auto trace =
         // The last level to end, the boss of level 5, does so near frame 1400.
-        PlayRunner("--frames 1800 --level " + std::to_string(l.number) +
+        PlayRunner("--frames 1800 --level " + std::to_string(level) +
                        " --input " RUNNER_SOURCE_DIR "/tests/app/scripts/level1-straight.txt",
                    status);
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(Story(trace, l.number).ends, (std::vector<bool>{false}));
+    EXPECT_EQ(Ends(trace, level), (std::vector<bool>{false}));
   }
 }
 
@@ -141,7 +72,7 @@ TEST(AutoPlay, TheSameSavePlaysTheSameGame) {
   EXPECT_EQ(first, 0);
   EXPECT_EQ(second, 0);
   EXPECT_EQ(a, b);
-  EXPECT_EQ(Story(a, 1).ends, (std::vector<bool>{true}));
+  EXPECT_EQ(Ends(a, 1), (std::vector<bool>{true}));
 }
 
 TEST(AutoPlay, FramesStopTheBotWhereTheyEnd) {
@@ -150,7 +81,7 @@ TEST(AutoPlay, FramesStopTheBotWhereTheyEnd) {
   EXPECT_EQ(status, 0);
   ASSERT_FALSE(trace.empty());
   EXPECT_LE(trace.back()["frame"].get<int>(), 600);  // the quit comes after the last frame
-  EXPECT_TRUE(Story(trace, 1).ends.empty());
+  EXPECT_TRUE(Ends(trace, 1).empty());
 }
 
 }  // namespace
@@ -181,7 +112,7 @@ TEST(AutoPlay, ALevelTheBotCannotWinEndsTheRunWithAFailure) {
   const auto trace = PlayRunner("--assets " + assets + " --level 4 --autoplay --until 4", status);
   std::filesystem::remove_all(assets);
   EXPECT_EQ(status, 1);
-  EXPECT_TRUE(Story(trace, 4).ends.empty());
+  EXPECT_TRUE(Ends(trace, 4).empty());
 }
 
 }  // namespace
