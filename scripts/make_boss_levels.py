@@ -36,11 +36,10 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from make_finish import (  # noqa: E402  (the shared builders of the finish script)
-    box_collider, capsule_collider, clip, dump, go, gradient, limb, lit, node, on, part,
-    particles, pos, prim, r, ref, renderer, rot, shape, trigger, unlit)
-
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+from make_finish import (  # noqa: E402  (the fighters' builders of the finish script)
+    box_collider, capsule_collider, clip, go, limb, on, part, particles, pos, prim, rot,
+    trigger)
+from scene_json import gradient, lit, node, r, ref, renderer, shape, unlit, write  # noqa: E402
 
 
 # --- the iron warlord (level 5) -----------------------------------------------------------------
@@ -155,6 +154,44 @@ def boss_prefab():
         id="boss", tag="Boss")}
 
 
+def fighter_controller(idle, heavy, attack, hit, confused, stun, float_y):
+    """The state machine both bosses fight with, around their own clips; `float_y` is how high
+    the body spins while it floats."""
+    B, AL, AR = "Body", "Body/ArmL", "Body/ArmR"
+    spin = [(i * 0.25, (-90 * i, 0, 0)) for i in range(5)]
+    floating = clip(1.0, [pos(B, [(0, (0, float_y, 0))]), rot(B, spin),
+                          rot(AL, [(0, (0, 0, -110))]), rot(AR, [(0, (0, 0, 110))])])
+    return {
+        "parameters": [trigger("Hit"), trigger("Attack"), trigger("Heavy"),
+                       {"name": "Confused", "type": "bool"}, trigger("Stun")],
+        "clips": {"Idle": idle, "Heavy": heavy, "Attack": attack, "Hit": hit,
+                  "Confused": confused, "Stun": stun, "Floating": floating},
+        "layers": [{"name": "Base Layer", "entry": "Idle",
+                    "states": [{"name": "Idle", "clip": "Idle", "loop": True},
+                               {"name": "Heavy", "clip": "Heavy"},
+                               {"name": "Attack", "clip": "Attack"},
+                               {"name": "Hit", "clip": "Hit"},
+                               {"name": "Confused", "clip": "Confused", "loop": True},
+                               {"name": "Stun", "clip": "Stun"},
+                               {"name": "Floating", "clip": "Floating", "loop": True}],
+                    # Stun leaves for nothing, so its end ("Win") always comes, once.
+                    "transitions": [
+                        go("Any State", "Stun", [on("Stun")]),
+                        go("Idle", "Confused", [on("Confused", equals=True)]),
+                        go("Idle", "Heavy", [on("Heavy")]),
+                        go("Idle", "Attack", [on("Attack")]),
+                        go("Idle", "Hit", [on("Hit")]),
+                        go("Confused", "Hit", [on("Hit")]),
+                        go("Confused", "Idle", [on("Confused", equals=False)]),
+                        go("Hit", "Hit", [on("Hit")]),
+                        go("Hit", "Heavy", [on("Heavy")]),
+                        go("Hit", "Confused", [on("Confused", equals=True)], exit_time=1),
+                        go("Hit", "Idle", exit_time=1),
+                        go("Heavy", "Idle", exit_time=1),
+                        go("Attack", "Idle", exit_time=1),
+                    ]}]}
+
+
 def boss_controller():
     B, H, AL, AR, LL, LR = "Body", "Body/Head", "Body/ArmL", "Body/ArmR", "Body/LegL", "Body/LegR"
     y = BOSS_BODY_Y
@@ -219,38 +256,7 @@ def boss_controller():
         rot(LL, [(0, (0, 0, 0)), (1.0, (-60, 0, 0)), (1.6, (-95, 0, 0)), (2.4, (-20, 0, 0))]),
         rot(LR, [(0, (0, 0, 0)), (1.0, (-60, 0, 0)), (1.6, (-95, 0, 0)), (2.4, (-20, 0, 0))]),
     ], [(2.4, "Win")])
-    spin = [(i * 0.25, (-90 * i, 0, 0)) for i in range(5)]
-    floating = clip(1.0, [pos(B, [(0, (0, 2.6, 0))]), rot(B, spin),
-                          rot(AL, [(0, (0, 0, -110))]), rot(AR, [(0, (0, 0, 110))])])
-    return {
-        "parameters": [trigger("Hit"), trigger("Attack"), trigger("Heavy"),
-                       {"name": "Confused", "type": "bool"}, trigger("Stun")],
-        "clips": {"Idle": idle, "Heavy": heavy, "Attack": attack, "Hit": hit,
-                  "Confused": confused, "Stun": stun, "Floating": floating},
-        "layers": [{"name": "Base Layer", "entry": "Idle",
-                    "states": [{"name": "Idle", "clip": "Idle", "loop": True},
-                               {"name": "Heavy", "clip": "Heavy"},
-                               {"name": "Attack", "clip": "Attack"},
-                               {"name": "Hit", "clip": "Hit"},
-                               {"name": "Confused", "clip": "Confused", "loop": True},
-                               {"name": "Stun", "clip": "Stun"},
-                               {"name": "Floating", "clip": "Floating", "loop": True}],
-                    # Stun leaves for nothing, so its end ("Win") always comes, once.
-                    "transitions": [
-                        go("Any State", "Stun", [on("Stun")]),
-                        go("Idle", "Confused", [on("Confused", equals=True)]),
-                        go("Idle", "Heavy", [on("Heavy")]),
-                        go("Idle", "Attack", [on("Attack")]),
-                        go("Idle", "Hit", [on("Hit")]),
-                        go("Confused", "Hit", [on("Hit")]),
-                        go("Confused", "Idle", [on("Confused", equals=False)]),
-                        go("Hit", "Hit", [on("Hit")]),
-                        go("Hit", "Heavy", [on("Heavy")]),
-                        go("Hit", "Confused", [on("Confused", equals=True)], exit_time=1),
-                        go("Hit", "Idle", exit_time=1),
-                        go("Heavy", "Idle", exit_time=1),
-                        go("Attack", "Idle", exit_time=1),
-                    ]}]}
+    return fighter_controller(idle, heavy, attack, hit, confused, stun, 2.6)
 
 
 
@@ -469,38 +475,7 @@ def titan_controller():
         rot(LL, [(0, (0, 0, 0)), (1.1, (-70, 0, 0)), (1.7, (-90, 0, 0)), (2.6, (-100, 0, -10))]),
         rot(LR, [(0, (0, 0, 0)), (1.1, (-10, 0, 0)), (1.7, (-20, 0, 0)), (2.6, (-95, 0, 10))]),
     ], [(2.6, "Win")])
-    spin = [(i * 0.25, (-90 * i, 0, 0)) for i in range(5)]
-    floating = clip(1.0, [pos(B, [(0, (0, 3.0, 0))]), rot(B, spin),
-                          rot(AL, [(0, (0, 0, -110))]), rot(AR, [(0, (0, 0, 110))])])
-    return {
-        "parameters": [trigger("Hit"), trigger("Attack"), trigger("Heavy"),
-                       {"name": "Confused", "type": "bool"}, trigger("Stun")],
-        "clips": {"Idle": idle, "Heavy": heavy, "Attack": attack, "Hit": hit,
-                  "Confused": confused, "Stun": stun, "Floating": floating},
-        "layers": [{"name": "Base Layer", "entry": "Idle",
-                    "states": [{"name": "Idle", "clip": "Idle", "loop": True},
-                               {"name": "Heavy", "clip": "Heavy"},
-                               {"name": "Attack", "clip": "Attack"},
-                               {"name": "Hit", "clip": "Hit"},
-                               {"name": "Confused", "clip": "Confused", "loop": True},
-                               {"name": "Stun", "clip": "Stun"},
-                               {"name": "Floating", "clip": "Floating", "loop": True}],
-                    # Stun leaves for nothing, so its end ("Win") always comes, once.
-                    "transitions": [
-                        go("Any State", "Stun", [on("Stun")]),
-                        go("Idle", "Confused", [on("Confused", equals=True)]),
-                        go("Idle", "Heavy", [on("Heavy")]),
-                        go("Idle", "Attack", [on("Attack")]),
-                        go("Idle", "Hit", [on("Hit")]),
-                        go("Confused", "Hit", [on("Hit")]),
-                        go("Confused", "Idle", [on("Confused", equals=False)]),
-                        go("Hit", "Hit", [on("Hit")]),
-                        go("Hit", "Heavy", [on("Heavy")]),
-                        go("Hit", "Confused", [on("Confused", equals=True)], exit_time=1),
-                        go("Hit", "Idle", exit_time=1),
-                        go("Heavy", "Idle", exit_time=1),
-                        go("Attack", "Idle", exit_time=1),
-                    ]}]}
+    return fighter_controller(idle, heavy, attack, hit, confused, stun, 3.0)
 
 
 # --- what both boss levels share -----------------------------------------------------------------
@@ -1015,11 +990,6 @@ CITADEL_MATERIALS = {
 
 
 # --- writing ----------------------------------------------------------------------------------
-
-
-def write(rel, value):
-    with open(os.path.join(ROOT, rel), "w") as f:
-        f.write(dump(value) + "\n")
 
 
 def main():

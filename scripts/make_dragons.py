@@ -14,11 +14,11 @@ that follow the head along the same path, each one its own length of path behind
 bends the way the head flew. The clip marks the moment of the bite with "Die".
 """
 
-import json
 import math
-import os
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+from scene_json import as_given, place, r, renderer as mesh_renderer, vec, write
+from scene_json import node as scene_node
+
 
 # --- the flight -------------------------------------------------------------------------------
 
@@ -150,15 +150,6 @@ def facing_at_length(s):
     return pitch, yaw
 
 
-def r(v, digits=3):
-    v = round(v, digits)
-    return 0 if v == 0 else v
-
-
-def vec(v):
-    return [r(x) for x in v]
-
-
 def key_times():
     n = int(round(CLIP_LENGTH / KEY_STEP))
     return [r(i * KEY_STEP) for i in range(n + 1)]
@@ -228,38 +219,16 @@ def controller():
 
 
 def part(primitive, slot=0, position=None, rotation=None, scale=None, **measures):
-    p = {"primitive": primitive}
-    p.update(measures)
-    if position:
-        p["position"] = list(position)
-    if rotation:
-        p["rotation"] = list(rotation)
-    if scale:
-        p["scale"] = list(scale)
-    if slot:
-        p["slot"] = slot
-    return p
-
-
-def renderer(parts, materials, shadows=True):
-    c = {"type": "MeshRenderer", "mesh": {"primitive": "Compound", "parts": parts},
-         "materials": materials}
-    if not shadows:
-        c["castShadows"] = False
-    return c
+    """Numbers of the body are written as given."""
+    return place(dict(primitive=primitive, **measures), slot, position, rotation, scale, as_given)
 
 
 def node(name, components=None, children=None, position=None, active=None):
-    n = {"name": name}
-    if active is not None:
-        n["active"] = active
-    if position:
-        n["position"] = list(position)
-    if components:
-        n["components"] = components
-    if children:
-        n["children"] = children
-    return n
+    return scene_node(name, components, children, position=position, active=active, rnd=as_given)
+
+
+def renderer(parts, materials, shadows=True):
+    return mesh_renderer({"primitive": "Compound", "parts": parts}, materials, shadows)
 
 
 # Placeholder colours of the shared body; every element prefab sets its own.
@@ -478,24 +447,6 @@ def element_prefab(element, look):
 
 
 # --- writing ----------------------------------------------------------------------------------
-
-
-def dump(value, indent=0):
-    """JSON with short lists and objects kept on one line."""
-    flat = json.dumps(value)
-    if len(flat) + indent <= 96 or not isinstance(value, (list, dict)):
-        return flat
-    pad = " " * (indent + 1)
-    if isinstance(value, list):
-        items = [pad + dump(v, indent + 1) for v in value]
-        return "[\n" + ",\n".join(items) + "\n" + " " * indent + "]"
-    items = [pad + json.dumps(k) + ": " + dump(v, indent + 1) for k, v in value.items()]
-    return "{\n" + ",\n".join(items) + "\n" + " " * indent + "}"
-
-
-def write(rel, value):
-    with open(os.path.join(ROOT, rel), "w") as f:
-        f.write(dump(value) + "\n")
 
 
 def main():

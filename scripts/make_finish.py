@@ -24,7 +24,9 @@ before its flight would end, and the segment under the wall is the multiplier it
 import json
 import os
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+from scene_json import (ROOT, gradient, lit, node, place, r, ref, renderer, shape, unlit, vec,
+                        write)
+
 
 # --- the finish layout, in the enemy's frame -------------------------------------------------
 
@@ -49,37 +51,6 @@ CAMERA2 = (0.2, 5.0, 0.6)
 # --- small builders ---------------------------------------------------------------------------
 
 
-def r(v, digits=3):
-    v = round(v, digits)
-    return 0 if v == 0 else v
-
-
-def vec(v):
-    return [r(x) for x in v]
-
-
-def node(name, components=None, children=None, position=None, rotation=None, scale=None,
-         id=None, tag=None, active=None):
-    n = {"name": name}
-    if id is not None:
-        n["id"] = id
-    if tag is not None:
-        n["tag"] = tag
-    if active is not None:
-        n["active"] = active
-    if position is not None:
-        n["position"] = vec(position)
-    if rotation is not None:
-        n["rotation"] = vec(rotation)
-    if scale is not None:
-        n["scale"] = vec(scale)
-    if components:
-        n["components"] = components
-    if children:
-        n["children"] = children
-    return n
-
-
 def prim(primitive, **measures):
     m = {"primitive": primitive}
     for k, v in measures.items():
@@ -88,53 +59,7 @@ def prim(primitive, **measures):
 
 
 def part(primitive, slot=0, position=None, rotation=None, scale=None, **measures):
-    p = prim(primitive, **measures)
-    if position is not None:
-        p["position"] = vec(position)
-    if rotation is not None:
-        p["rotation"] = vec(rotation)
-    if scale is not None:
-        p["scale"] = vec(scale)
-    if slot:
-        p["slot"] = slot
-    return p
-
-
-def renderer(mesh, materials, shadows=True):
-    c = {"type": "MeshRenderer", "mesh": mesh, "materials": materials}
-    if not shadows:
-        c["castShadows"] = False
-    return c
-
-
-def lit(colour, rim=None, smooth=None, emission=None):
-    m = {"colors": {"_BaseColor": colour}}
-    if emission:
-        m["colors"]["_EmissionColor"] = emission
-    floats = {}
-    if rim is not None:
-        floats["_Rim"] = rim
-    if smooth is not None:
-        floats["_Smoothness"] = smooth
-    if floats:
-        m["floats"] = floats
-    return m
-
-
-def unlit(colour, transparent=False):
-    m = {"shader": "Unlit", "colors": {"_BaseColor": colour}}
-    if transparent:
-        m["transparent"] = True
-    return m
-
-
-def shape(name, mesh, material, position=None, rotation=None, scale=None, shadows=True):
-    return node(name, [renderer(mesh, [material], shadows)], position=position, rotation=rotation,
-                scale=scale)
-
-
-def ref(path):
-    return {"ref": path}
+    return place(prim(primitive, **measures), slot, position, rotation, scale)
 
 
 def rect(pos=None, size=None, anchor_min=None, anchor_max=None, pivot=None):
@@ -654,10 +579,6 @@ LEVEL_LOOKS = {
 }
 
 
-def gradient(keys):
-    return {"keys": [{"t": t, "color": c} for t, c in keys]}
-
-
 def chevrons(z0, z1, step):
     parts = []
     z = z0
@@ -731,24 +652,6 @@ def platform_prefab():
 
 
 # --- writing ----------------------------------------------------------------------------------
-
-
-def dump(value, indent=0):
-    """JSON with short lists and objects kept on one line."""
-    flat = json.dumps(value)
-    if len(flat) + indent <= 96 or not isinstance(value, (list, dict)):
-        return flat
-    pad = " " * (indent + 1)
-    if isinstance(value, list):
-        items = [pad + dump(v, indent + 1) for v in value]
-        return "[\n" + ",\n".join(items) + "\n" + " " * indent + "]"
-    items = [pad + json.dumps(k) + ": " + dump(v, indent + 1) for k, v in value.items()]
-    return "{\n" + ",\n".join(items) + "\n" + " " * indent + "}"
-
-
-def write(rel, value):
-    with open(os.path.join(ROOT, rel), "w") as f:
-        f.write(dump(value) + "\n")
 
 
 def read(rel):

@@ -24,12 +24,13 @@ platforms and the finish), the platform colours, the scenery stretches, and the 
 """
 
 import argparse
-import json
+import functools
 import math
-import os
 import random
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+import scene_json
+from scene_json import ROOT, gradient, place, r_whole as r, ref, renderer
+
 OUT = ROOT  # where the files go (--out)
 
 ELEMENTS = ["Fire", "Water", "Rock", "Wind", "Cloud", "Lightning", "Note", "Bug", "Snake", "Heart"]
@@ -47,35 +48,10 @@ PLATFORM_END = 497.3  # the platform's far end, from the enemy
 # --- small builders ---------------------------------------------------------------------------
 
 
-def r(v, digits=3):
-    v = round(float(v), digits)
-    return int(v) if v == int(v) else v
-
-
-def vec(v):
-    return [r(x) for x in v]
-
-
-def node(name, components=None, children=None, position=None, rotation=None, scale=None,
-         id=None, tag=None, active=None):
-    o = {"name": name}
-    if id:
-        o["id"] = id
-    if tag:
-        o["tag"] = tag
-    if active is not None:
-        o["active"] = active
-    if position is not None:
-        o["position"] = vec(position)
-    if rotation is not None:
-        o["rotation"] = vec(rotation)
-    if scale is not None:
-        o["scale"] = vec(scale)
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
+# The levels write whole numbers as integers.
+vec = functools.partial(scene_json.vec, rnd=r)
+node = functools.partial(scene_json.node, rnd=r)
+shape = functools.partial(scene_json.shape, rnd=r)
 
 
 def prefab(file, name, position=None, rotation=None, id=None, overrides=None):
@@ -98,14 +74,6 @@ def override(path, type_, **fields):
     return o
 
 
-def ref(path):
-    return {"ref": path}
-
-
-def gradient(keys):
-    return {"keys": [{"t": t, "color": c} for t, c in keys]}
-
-
 def prim(primitive, **measures):
     m = {"primitive": primitive}
     for k, v in measures.items():
@@ -114,43 +82,15 @@ def prim(primitive, **measures):
 
 
 def part(primitive, slot=0, position=None, rotation=None, scale=None, **measures):
-    p = prim(primitive, **measures)
-    if position is not None:
-        p["position"] = vec(position)
-    if rotation is not None:
-        p["rotation"] = vec(rotation)
-    if scale is not None:
-        p["scale"] = vec(scale)
-    if slot:
-        p["slot"] = slot
-    return p
+    return place(prim(primitive, **measures), slot, position, rotation, scale, r)
 
 
 def compound(*parts):
     return {"primitive": "Compound", "parts": list(parts)}
 
 
-def renderer(mesh, materials, shadows=True):
-    c = {"type": "MeshRenderer", "mesh": mesh, "materials": list(materials)}
-    if not shadows:
-        c["castShadows"] = False
-    return c
-
-
-def shape(name, mesh, materials, position=None, rotation=None, scale=None, shadows=True):
-    if not isinstance(materials, list):
-        materials = [materials]
-    return node(name, [renderer(mesh, materials, shadows)], position=position, rotation=rotation,
-                scale=scale)
-
-
 def colour(base, rim=None, emission=None):
-    m = {"colors": {"_BaseColor": base}}
-    if emission:
-        m["colors"]["_EmissionColor"] = emission
-    if rim is not None:
-        m["floats"] = {"_Rim": rim}
-    return m
+    return scene_json.lit(base, rim, emission=emission)
 
 
 # --- the shared set-up prefabs --------------------------------------------------------------------
@@ -230,17 +170,7 @@ STRETCH = 100.0  # the length of one scenery stretch
 
 
 def lit(base, smooth=None, rim=None, emission=None):
-    m = {"shader": "Lit", "colors": {"_BaseColor": base}}
-    if emission:
-        m["colors"]["_EmissionColor"] = emission
-    floats = {}
-    if smooth is not None:
-        floats["_Smoothness"] = smooth
-    if rim is not None:
-        floats["_Rim"] = rim
-    if floats:
-        m["floats"] = floats
-    return m
+    return scene_json.lit(base, rim, smooth, emission, shader="Lit", smooth_first=True)
 
 
 def sky(top, horizon, bottom, exponent):
@@ -1041,24 +971,8 @@ def level_scene(lv):
 # --- writing ----------------------------------------------------------------------------------
 
 
-def dump(value, indent=0):
-    """JSON with short lists and objects kept on one line."""
-    flat = json.dumps(value)
-    if len(flat) + indent <= 96 or not isinstance(value, (list, dict)):
-        return flat
-    pad = " " * (indent + 1)
-    if isinstance(value, list):
-        items = [pad + dump(v, indent + 1) for v in value]
-        return "[\n" + ",\n".join(items) + "\n" + " " * indent + "]"
-    items = [pad + json.dumps(k) + ": " + dump(v, indent + 1) for k, v in value.items()]
-    return "{\n" + ",\n".join(items) + "\n" + " " * indent + "}"
-
-
 def write(rel, value):
-    path = os.path.join(OUT, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        f.write(dump(value) + "\n")
+    scene_json.write(rel, value, OUT)
 
 
 def main():

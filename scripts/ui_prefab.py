@@ -5,7 +5,8 @@ buttons and scene objects, and the writer of a prefab file."""
 import json
 import os
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+from scene_json import ROOT, ref  # noqa: F401  (ref is handed on to the UI scripts)
+
 OUT = os.path.join(ROOT, "assets", "prefabs", "ui")
 
 W, H = 720, 1280
@@ -68,10 +69,6 @@ def node(name, components=None, children=None, id=None, active=None, rotation=No
     if children:
         n["children"] = children
     return n
-
-
-def ref(path):
-    return {"ref": path}
 
 
 def write(name, obj):
