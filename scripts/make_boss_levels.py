@@ -37,8 +37,8 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from make_finish import (  # noqa: E402  (the fighters' builders of the finish script)
-    box_collider, capsule_collider, clip, go, limb, on, part, particles, pos, prim, rot,
-    trigger)
+    box_collider, capsule_collider, clip, fighter, go, ground_shadow, limb, on, part, particles,
+    pos, prim, rot, trigger, wind_lines)
 from scene_json import gradient, lit, node, r, ref, renderer, shape, unlit, write  # noqa: E402
 
 
@@ -132,26 +132,12 @@ def boss_prefab():
                           position=(0, 0.55, -0.7), rotation=(8, 0, 0)),
                     boss_head(), boss_arm("L"), boss_arm("R"), boss_leg("L"), boss_leg("R"),
                 ] + pauldrons)
-    wind = node("WindLines", [particles(
-        duration=1, looping=True, playOnAwake=False, startLifetime=[0.2, 0.35],
-        startSpeed=[10, 16], startSize=[0.12, 0.24], startColor="#ffffffcc", rateOverTime=160,
-        shape={"type": "box", "box": [3.4, 3.8, 0.4]}, sizeOverLifetime={"start": 1, "end": 0.3},
-        simulationSpace="world", maxParticles=90)], position=(0, 2.0, -0.8))
-    return {"object": node("Boss", [
-        {"type": "Rigidbody", "mass": 1, "isKinematic": True, "useGravity": False},
-        # Above the knees: the heavy strike's ray leaves from a unit over the warlord's feet
-        # and must not start inside its own body.
-        capsule_collider((0, 2.95, 0), 1.3, 3.3),
-        {"type": "Animator", "controller": "animators/Boss.json"},
-        {"type": "RagdollHandler", "isRagdollEnabled": False},
-        {"type": "AnimatorEvents"},
-        {"type": "Boss", "anim": ref("boss"), "ragdoll": ref("boss"), "mainCollider": ref("boss"),
-         # The camera turns with the warlord as it takes over: from high behind its back it
-         # looks over its shoulder at the runner it faces.
-         "windLines": ref("boss/WindLines"), "cameraOffset": [0, 7, -10]},
-    ], [body, wind, shape("Shadow", prim("Cylinder", radius=1.5, height=0.02),
-                          unlit("#00000055", True), position=(0, 0.03, 0), shadows=False)],
-        id="boss", tag="Boss")}
+    # Above the knees: the heavy strike's ray leaves from a unit over the warlord's feet and must
+    # not start inside its own body. The camera turns with the warlord as it takes over: from
+    # high behind its back it looks over its shoulder at the runner it faces.
+    return fighter("Boss", "boss", capsule_collider((0, 2.95, 0), 1.3, 3.3), "animators/Boss.json",
+                   [body, wind_lines([0.12, 0.24], [3.4, 3.8, 0.4], (0, 2.0, -0.8)),
+                    ground_shadow(1.5)], cameraOffset=[0, 7, -10])
 
 
 def fighter_controller(idle, heavy, attack, hit, confused, stun, float_y):
@@ -388,25 +374,14 @@ def titan_prefab():
                         position=(0, 2.6, -0.2), rotation=(-90, 0, 0)),
                     titan_head(), titan_arm("L"), titan_arm("R"), titan_leg("L"), titan_leg("R"),
                 ])
-    wind = node("WindLines", [particles(
-        duration=1, looping=True, playOnAwake=False, startLifetime=[0.2, 0.35],
-        startSpeed=[10, 16], startSize=[0.12, 0.24], startColor="#ffffffcc", rateOverTime=160,
-        shape={"type": "box", "box": [4.0, 4.2, 0.4]}, sizeOverLifetime={"start": 1, "end": 0.3},
-        simulationSpace="world", maxParticles=90)], position=(0, 2.4, -1.0))
     glow = shape("Glow", prim("Cylinder", radius=2.1, height=0.02, segments=24),
                  unlit("#2a305066", True), position=(0, 0.03, 0), shadows=False)
-    return {"object": node("Storm Titan", [
-        {"type": "Rigidbody", "mass": 1, "isKinematic": True, "useGravity": False},
-        # Above the knees, as the warlord's: the slam's ray leaves a unit over the feet.
-        capsule_collider((0, 3.25, 0), 1.55, 3.6),
-        {"type": "Animator", "controller": "animators/StormTitan.json"},
-        {"type": "RagdollHandler", "isRagdollEnabled": False},
-        {"type": "AnimatorEvents"},
-        {"type": "Boss", "anim": ref("titan"), "ragdoll": ref("titan"),
-         "mainCollider": ref("titan"), "windLines": ref("titan/WindLines"),
-         # Taller than the warlord: the camera stands higher and farther back when it takes over.
-         "cameraOffset": [0, 8, -12]},
-    ], [body, wind, glow], id="titan", tag="Boss")}
+    # Above the knees, as the warlord's: the slam's ray leaves a unit over the feet. Taller than
+    # the warlord: the camera stands higher and farther back when it takes over.
+    return fighter("Storm Titan", "titan", capsule_collider((0, 3.25, 0), 1.55, 3.6),
+                   "animators/StormTitan.json",
+                   [body, wind_lines([0.12, 0.24], [4.0, 4.2, 0.4], (0, 2.4, -1.0)), glow],
+                   cameraOffset=[0, 8, -12])
 
 
 def titan_controller():

@@ -233,6 +233,34 @@ def brute_head():
                 ] + eyes)
 
 
+def wind_lines(start_size, box, position):
+    """The streaks a fighter leaves behind it in flight."""
+    return node("WindLines", [particles(
+        duration=1, looping=True, playOnAwake=False, startLifetime=[0.2, 0.35],
+        startSpeed=[10, 16], startSize=start_size, startColor="#ffffffcc", rateOverTime=160,
+        shape={"type": "box", "box": box}, sizeOverLifetime={"start": 1, "end": 0.3},
+        simulationSpace="world", maxParticles=90)], position=position)
+
+
+def ground_shadow(radius):
+    return shape("Shadow", prim("Cylinder", radius=radius, height=0.02), unlit("#00000055", True),
+                 position=(0, 0.03, 0), shadows=False)
+
+
+def fighter(name, id_, collider, controller, children, **boss_fields):
+    """A fighter's root: a kinematic body with its collider and clips, and the Boss behaviour
+    that finds its parts below `id_`."""
+    return {"object": node(name, [
+        {"type": "Rigidbody", "mass": 1, "isKinematic": True, "useGravity": False},
+        collider,
+        {"type": "Animator", "controller": controller},
+        {"type": "RagdollHandler", "isRagdollEnabled": False},
+        {"type": "AnimatorEvents"},
+        dict({"type": "Boss", "anim": ref(id_), "ragdoll": ref(id_), "mainCollider": ref(id_),
+              "windLines": ref(id_ + "/WindLines")}, **boss_fields),
+    ], children, id=id_, tag="Boss")}
+
+
 def enemy_prefab():
     body = limb("Body", "enemyBody", (0, BRUTE_BODY_Y, 0), 6,
                 box_collider((0, 0.55, 0), (1.5, 1.3, 1.1)), None, [
@@ -249,22 +277,10 @@ def enemy_prefab():
                     ]), lit("#87b54f")),
                     brute_head(), brute_arm("L"), brute_arm("R"), brute_leg("L"), brute_leg("R"),
                 ])
-    wind = node("WindLines", [particles(
-        duration=1, looping=True, playOnAwake=False, startLifetime=[0.2, 0.35],
-        startSpeed=[10, 16], startSize=[0.1, 0.2], startColor="#ffffffcc", rateOverTime=160,
-        shape={"type": "box", "box": [2.6, 2.6, 0.4]}, sizeOverLifetime={"start": 1, "end": 0.3},
-        simulationSpace="world", maxParticles=90)], position=(0, 1.4, -0.6))
-    return {"object": node("Enemy", [
-        {"type": "Rigidbody", "mass": 1, "isKinematic": True, "useGravity": False},
-        capsule_collider((0, 1.35, 0), 1.0, 2.7),
-        {"type": "Animator", "controller": "animators/Enemy.json"},
-        {"type": "RagdollHandler", "isRagdollEnabled": False},
-        {"type": "AnimatorEvents"},
-        {"type": "Boss", "anim": ref("enemy"), "ragdoll": ref("enemy"), "mainCollider": ref("enemy"),
-         "windLines": ref("enemy/WindLines")},
-    ], [body, wind, shape("Shadow", prim("Cylinder", radius=1.1, height=0.02),
-                          unlit("#00000055", True), position=(0, 0.03, 0), shadows=False)],
-        id="enemy", tag="Boss")}
+    return fighter("Enemy", "enemy", capsule_collider((0, 1.35, 0), 1.0, 2.7),
+                   "animators/Enemy.json",
+                   [body, wind_lines([0.1, 0.2], [2.6, 2.6, 0.4], (0, 1.4, -0.6)),
+                    ground_shadow(1.1)])
 
 
 def enemy_controller():
