@@ -32,6 +32,9 @@ asan-test: deps
 	$(call run_tests,asan)
 
 # The same tests built by clang 14 (with ASan + UBSan); also builds the fuzz targets.
+# A failing test is run once more: LeakSanitizer's own tracer now and then crashes at
+# the exit of a drawing test while Mesa's threads wind down ("Tracer caught signal 11",
+# after the test passed). A real failure fails twice; both runs are in the log.
 clang-test: deps
 	cmake --preset clang >/dev/null
 	cmake --build --preset clang -j $(JOBS)
