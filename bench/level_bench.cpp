@@ -10,6 +10,7 @@
 // RUNNER_SHOT_DIR=dir leaves the drawn frame there as level_bench.png.
 
 #include <benchmark/benchmark.h>
+#include "bench/support/OffscreenWindow.h"
 #include "bench/support/RenderCounters.h"
 
 #include <sys/resource.h>
@@ -49,17 +50,11 @@ bool LevelLoaded(const eng::Engine& engine) {
 void BM_RenderLevel1(benchmark::State& state) {
   eng::SetLogQuiet(true);
   eng::SetHeadless(true);
-  std::unique_ptr<eng::Window> window;
-  try {
-    eng::WindowOptions o;
-    o.offscreen = true;
-    o.width = 720;
-    o.height = 1280;
-    window = std::make_unique<eng::Window>(o);
-  } catch (const std::exception& e) {
-    state.SkipWithError(e.what());
-    return;
-  }
+  eng::WindowOptions size;
+  size.width = 720;
+  size.height = 1280;
+  const auto window = OpenOffscreenWindow(state, size);
+  if (!window) return;
   const auto save = std::filesystem::temp_directory_path() / "runner-level-bench";
   std::filesystem::remove_all(save);
   std::filesystem::create_directories(save);

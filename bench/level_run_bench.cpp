@@ -41,6 +41,7 @@
 
 #include "app/RunnerApp.h"
 #include "bench/support/AllocationCount.h"
+#include "bench/support/OffscreenWindow.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -167,17 +168,11 @@ void BM_DrawLevel(benchmark::State& state) {
   eng::SetLogQuiet(true);
   eng::SetHeadless(true);
   const int level = static_cast<int>(state.range(0));
-  std::unique_ptr<eng::Window> window;
-  try {
-    eng::WindowOptions o;
-    o.offscreen = true;
-    o.width = 720;
-    o.height = 1280;
-    window = std::make_unique<eng::Window>(o);
-  } catch (const std::exception& e) {
-    state.SkipWithError(e.what());
-    return;
-  }
+  eng::WindowOptions size;
+  size.width = 720;
+  size.height = 1280;
+  const auto window = OpenOffscreenWindow(state, size);
+  if (!window) return;
   const Span span = RunningFrames(level);
   if (span.first < 0 || span.last <= span.first) {
     state.SkipWithError("the run did not start");

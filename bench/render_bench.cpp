@@ -5,6 +5,7 @@
 // RUNNER_SHOT_DIR=dir leaves the drawn frame there as render_bench.png.
 
 #include <benchmark/benchmark.h>
+#include "bench/support/OffscreenWindow.h"
 #include "bench/support/RenderCounters.h"
 
 #include <algorithm>
@@ -163,15 +164,8 @@ std::string LevelScene() {
 
 void BM_RenderLevelFrame(benchmark::State& state) {
   eng::SetLogQuiet(true);
-  std::unique_ptr<eng::Window> window;
-  try {
-    eng::WindowOptions o;
-    o.offscreen = true;
-    window = std::make_unique<eng::Window>(o);
-  } catch (const std::exception& e) {
-    state.SkipWithError(e.what());
-    return;
-  }
+  const auto window = OpenOffscreenWindow(state);
+  if (!window) return;
   auto dir = std::filesystem::temp_directory_path() / "runner-render-bench";
   std::filesystem::create_directories(dir / "scenes");
   std::ofstream(dir / "scenes" / "level.json") << LevelScene();
