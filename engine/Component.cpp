@@ -17,10 +17,6 @@ const std::string& Component::tag() const {
   return gameObject_->tag;
 }
 
-bool Component::isActiveAndEnabled() const {
-  return enabled_ && !destroyed_ && gameObject_->activeInHierarchy();
-}
-
 void Component::SetEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;

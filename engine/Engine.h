@@ -163,7 +163,10 @@ class Engine {
   /// Drops the objects of `scene` after the first `keep`, running no hooks
   /// (what a file that failed to load had built).
   void Discard(Scene& scene, std::size_t keep);
-  static void SetActiveSelfQuietly(GameObject& go, bool active) { go.activeSelf_ = active; }
+  static void SetActiveSelfQuietly(GameObject& go, bool active) {
+    go.activeSelf_ = active;
+    go.RefreshActiveInHierarchy();
+  }
 
  private:
   friend class GameObject;

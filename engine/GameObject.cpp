@@ -37,11 +37,12 @@ GameObject* GameObject::ParentObject() const {
   return transform_->parent() ? &transform_->parent()->gameObject() : nullptr;
 }
 
-bool GameObject::activeInHierarchy() const {
-  for (const GameObject* g = this; g;
-       g = g->transform_->parent() ? &g->transform_->parent()->gameObject() : nullptr)
-    if (!g->activeSelf_) return false;
-  return true;
+void GameObject::RefreshActiveInHierarchy() {
+  const GameObject* parent = ParentObject();
+  const bool now = activeSelf_ && (!parent || parent->activeInHierarchy_);
+  if (now == activeInHierarchy_) return;  // then so is everything below
+  activeInHierarchy_ = now;
+  for (Transform* child : transform_->children()) child->gameObject().RefreshActiveInHierarchy();
 }
 
 Component* GameObject::Attach(std::unique_ptr<Component> c, bool wake) {
@@ -56,15 +57,17 @@ Component* GameObject::Attach(std::unique_ptr<Component> c, bool wake) {
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
+  RefreshActiveInHierarchy();
   transform_->Touch();
-  Propagate(activeInHierarchy());
+  Propagate();
 }
 
-void GameObject::Propagate(bool nowActive) {
+void GameObject::Propagate() {
   if (destroyed_) return;
-  // Objects below an inactive parent keep their own state; only the ones whose
-  // effective state changes run hooks.
-  bool effective = nowActive && activeSelf_;
+  // Only the objects whose state changed since their hooks last ran run them
+  // again. The state is read afresh at each object: a hook further up may
+  // have switched or moved things since this pass began.
+  const bool effective = activeInHierarchy_;
   if (effective != lastActive_) {
     lastActive_ = effective;
     for (std::size_t i = 0; i < components_.size(); ++i) {
@@ -80,13 +83,14 @@ void GameObject::Propagate(bool nowActive) {
     }
   }
   for (Transform* child : std::vector<Transform*>(transform_->children()))
-    child->gameObject().Propagate(effective);
+    child->gameObject().Propagate();
 }
 
 void GameObject::OnParentChanged() {
+  RefreshActiveInHierarchy();
   Transform* p = transform_->parent();
   if (p && p->gameObject().scene_ != scene_) MoveToScene(p->gameObject().scene_);
-  Propagate(p ? p->gameObject().activeInHierarchy() : true);
+  Propagate();
 }
 
 void GameObject::MoveToScene(Scene* target) {

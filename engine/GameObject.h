@@ -27,7 +27,8 @@ class GameObject final : public Object {
   Scene* scene() const { return scene_; }
 
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  /// Whether this object and all its parents are active.
+  bool activeInHierarchy() const { return activeInHierarchy_; }
   /// Activating runs Awake/OnEnable of the components that become active;
   /// deactivating runs OnDisable and stops the routines they own.
   void SetActive(bool active);
@@ -102,13 +103,21 @@ class GameObject final : public Object {
   GameObject* ChildAt(int i) const;
   GameObject* ParentObject() const;
   void OnParentChanged();
-  void Propagate(bool nowActive);  // runs enable/disable hooks below this object
+  // Brings activeInHierarchy_ up to date below (and at) this object after its
+  // own active flag or its parent changed. Runs no hooks: it happens before
+  // Propagate runs any, so every hook reads the new state everywhere.
+  void RefreshActiveInHierarchy();
+  void Propagate();  // runs enable/disable hooks below this object
   void MoveToScene(Scene* s);
 
   std::vector<std::unique_ptr<Component>> components_;
   Transform* transform_ = nullptr;
   Scene* scene_ = nullptr;
   bool activeSelf_ = true;
+  // activeSelf_ of this object and of all its parents. SetActive, SetParent
+  // and the scene loader (through Engine::SetActiveSelfQuietly) change those,
+  // and each refreshes it at once for the objects below.
+  bool activeInHierarchy_ = true;
   bool destroyed_ = false;
   bool lastActive_ = false;  // activeInHierarchy as the hooks last saw it
 };
@@ -131,6 +140,10 @@ T* GameObject::GetComponentInParent() const {
   for (const GameObject* g = this; g; g = g->ParentObject())
     if (T* c = g->GetComponent<T>()) return c;
   return nullptr;
+}
+
+inline bool Component::isActiveAndEnabled() const {
+  return enabled_ && !destroyed_ && gameObject_->activeInHierarchy();
 }
 
 template <class T>
