@@ -39,6 +39,7 @@ bool Component::Enable() {
   if (enabledCalled_ || !enabled_ || !awoken_ || destroyed_ || !gameObject_->activeInHierarchy())
     return false;
   enabledCalled_ = true;
+  if (!started_) Engine::Current().startsDue_ = true;
   OnEnable();
   return true;
 }

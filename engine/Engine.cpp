@@ -141,6 +141,8 @@ void Engine::CallAll(void (Component::*hook)()) {
 }
 
 void Engine::StartPending() {
+  if (!startsDue_) return;
+  startsDue_ = false;
   // Components woken by an earlier Start in this pass start in this pass too.
   bool started = false;
   for (std::size_t i = 0; i < unstarted_.size(); ++i) {

@@ -170,6 +170,7 @@ class Engine {
 
  private:
   friend class GameObject;
+  friend class Component;
   void RunScenes();
   void CallAll(void (Component::*hook)());
   void StartPending();
@@ -189,6 +190,9 @@ class Engine {
   std::vector<Component*> tickers_;  // the ones that Tick, creation order; null once destroyed
   std::size_t deadTickers_ = 0;
   std::vector<Component*> unstarted_;  // not started yet, creation order; null once destroyed
+  // Set when a component that has not started is enabled (only an enabled one
+  // can start), cleared by the StartPending pass that looks at it.
+  bool startsDue_ = false;
   std::vector<std::function<void()>> posted_;
   struct Doomed {
     Ref<Object> target;

@@ -96,6 +96,47 @@ TEST_F(LifecycleTest, DelayedDestroyWaitsGameTime) {
   EXPECT_FALSE(ref);
 }
 
+// A Start that switches others on: the ones after it in creation order start
+// in the same pass, the ones before it in the next frame's.
+class Starter : public eng::Component {
+ public:
+  std::vector<Probe*> wake;
+  void Start() override {
+    g_calls.push_back("starter.Start");
+    for (Probe* p : wake) p->SetEnabled(true);
+  }
+};
+
+TEST_F(LifecycleTest, ComponentSwitchedOnByAStartStartsInThatPassOrTheNextFrame) {
+  test::TestWorld w;
+  w.Boot();
+  auto spawnOff = [](const std::string& label) {
+    Probe* p = test::Spawn<Probe>(label);
+    p->label = label;
+    p->SetEnabled(false);
+    return p;
+  };
+  Probe* early = spawnOff("early");
+  Starter* starter = test::Spawn<Starter>("starter");
+  Probe* late = spawnOff("late");
+  starter->wake = {early, late};
+  auto startsAndEnables = [] {
+    std::vector<std::string> out;
+    for (const std::string& c : g_calls)
+      if (c.ends_with(".Start") || c.ends_with(".OnEnable")) out.push_back(c);
+    g_calls.clear();
+    return out;
+  };
+  startsAndEnables();
+  w.Frames(1);
+  EXPECT_EQ(startsAndEnables(), (std::vector<std::string>{"starter.Start", "early.OnEnable",
+                                                          "late.OnEnable", "late.Start"}));
+  w.Frames(1);
+  EXPECT_EQ(startsAndEnables(), std::vector<std::string>{"early.Start"});
+  w.Frames(1);
+  EXPECT_EQ(startsAndEnables(), std::vector<std::string>{});
+}
+
 // Each life-cycle step runs once per change of its state, whichever way the
 // change comes: adding, activating, switching, destroying.
 struct Sequence {
