@@ -28,8 +28,10 @@
 //            if it was awoken; once
 //   Drop     marks it destroyed without a hook (what a failed load built)
 
+#include <memory>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include "engine/Object.h"
 #include "engine/Routine.h"
@@ -39,6 +41,15 @@ namespace eng {
 class GameObject;
 class Transform;
 class Collider;
+
+/// The hooks the frame loop calls on every component each physics step or
+/// frame, as bits: a component is only called for the ones its type has.
+enum FrameHooks : unsigned char {
+  kFixedUpdateHook = 1,
+  kUpdateHook = 2,
+  kLateUpdateHook = 4,
+  kAllFrameHooks = 7,
+};
 
 class Component : public Object {
  public:
@@ -83,6 +94,34 @@ class Component : public Object {
   /// LateUpdate at all. Plain data components (Transform) say no.
   virtual bool Ticks() const { return true; }
 
+  /// The frame hooks of T's own: those T (or a class between it and
+  /// Component) declares. One it declares out of reach (private) counts too.
+  template <class T>
+  static constexpr unsigned char FrameHooksOf() {
+    unsigned char hooks = 0;
+    if constexpr (!requires {
+                    requires std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+                  })
+      hooks |= kFixedUpdateHook;
+    if constexpr (!requires {
+                    requires std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+                  })
+      hooks |= kUpdateHook;
+    if constexpr (!requires {
+                    requires std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+                  })
+      hooks |= kLateUpdateHook;
+    return hooks;
+  }
+  /// Makes a T for an object to attach; the frame loop will call it only for
+  /// its own frame hooks. A component made any other way gets all of them.
+  template <class T, class... A>
+  static std::unique_ptr<T> Make(A&&... args) {
+    auto c = std::make_unique<T>(std::forward<A>(args)...);
+    static_cast<Component*>(c.get())->frameHooks_ = FrameHooksOf<T>();
+    return c;
+  }
+
  private:
   friend class GameObject;
   friend class Engine;
@@ -94,6 +133,7 @@ class Component : public Object {
   void Drop() { destroyed_ = true; }
 
   GameObject* gameObject_ = nullptr;
+  unsigned char frameHooks_ = kAllFrameHooks;
   bool enabled_ = true;
   bool awoken_ = false;
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not

@@ -91,7 +91,7 @@ void Engine::Frame(float realSeconds) {
     fixedAccumulator_ -= time.fixedDeltaTime;
     time.inFixedStep = true;
     time.deltaTime = time.fixedDeltaTime;
-    CallAll(&Component::FixedUpdate);
+    CallAll(fixedUpdaters_, &Component::FixedUpdate);
     physics_->Step(time.fixedDeltaTime);
     time.fixedTime += time.fixedDeltaTime;
     time.inFixedStep = false;
@@ -99,12 +99,12 @@ void Engine::Frame(float realSeconds) {
   }
 
   // 6. Frame work.
-  CallAll(&Component::Update);
+  CallAll(updaters_, &Component::Update);
   routines.Tick(Routines::Phase::Update);
   tweens_->Update(time.deltaTime, time.unscaledDeltaTime);
 
   // 7. Late work and drawing.
-  CallAll(&Component::LateUpdate);
+  CallAll(lateUpdaters_, &Component::LateUpdate);
   if (onRender) onRender();
 
   // 8. End of frame.
@@ -118,7 +118,11 @@ void Engine::Frame(float realSeconds) {
 
 void Engine::Register(Component* c) {
   components_.push_back(c);
-  if (c->Ticks()) tickers_.push_back(c);
+  if (c->Ticks()) {
+    if (c->frameHooks_ & kFixedUpdateHook) fixedUpdaters_.list.push_back(c);
+    if (c->frameHooks_ & kUpdateHook) updaters_.list.push_back(c);
+    if (c->frameHooks_ & kLateUpdateHook) lateUpdaters_.list.push_back(c);
+  }
   unstarted_.push_back(c);
 }
 
@@ -132,10 +136,10 @@ bool Unlist(std::vector<Component*>& list, const Component* c) {
 }
 }  // namespace
 
-void Engine::CallAll(void (Component::*hook)()) {
-  const std::size_t n = tickers_.size();
+void Engine::CallAll(const Tickers& tickers, void (Component::*hook)()) {
+  const std::size_t n = tickers.list.size();
   for (std::size_t i = 0; i < n; ++i) {
-    Component* c = tickers_[i];
+    Component* c = tickers.list[i];
     if (c && c->started_ && c->isActiveAndEnabled()) (c->*hook)();
   }
 }
@@ -228,7 +232,8 @@ void Engine::RetireComponent(Component& c) {
 
 void Engine::Forget(const Component& c) {
   if (Unlist(components_, &c)) ++dead_;
-  if (Unlist(tickers_, &c)) ++deadTickers_;
+  for (Tickers* t : {&fixedUpdaters_, &updaters_, &lateUpdaters_})
+    if (Unlist(t->list, &c)) ++t->dead;
   if (!c.started_) Unlist(unstarted_, &c);
 }
 
@@ -301,9 +306,11 @@ void Engine::CollectGarbage() {
     std::erase(components_, nullptr);
     dead_ = 0;
   }
-  if (deadTickers_ > tickers_.size() / 2 && deadTickers_ > 64) {
-    std::erase(tickers_, nullptr);
-    deadTickers_ = 0;
+  for (Tickers* t : {&fixedUpdaters_, &updaters_, &lateUpdaters_}) {
+    if (t->dead > t->list.size() / 2 && t->dead > 64) {
+      std::erase(t->list, nullptr);
+      t->dead = 0;
+    }
   }
 }
 

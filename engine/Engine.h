@@ -172,7 +172,12 @@ class Engine {
   friend class GameObject;
   friend class Component;
   void RunScenes();
-  void CallAll(void (Component::*hook)());
+  // Components that have a frame hook of their own, creation order; null once destroyed.
+  struct Tickers {
+    std::vector<Component*> list;
+    std::size_t dead = 0;
+  };
+  void CallAll(const Tickers& tickers, void (Component::*hook)());
   void StartPending();
   void DestroyNow(GameObject& go);
   void DestroyNow(Component& c);
@@ -187,8 +192,7 @@ class Engine {
   std::unique_ptr<TweenManager> tweens_;
   std::vector<Component*> components_;  // creation order; null once destroyed
   std::size_t dead_ = 0;
-  std::vector<Component*> tickers_;  // the ones that Tick, creation order; null once destroyed
-  std::size_t deadTickers_ = 0;
+  Tickers fixedUpdaters_, updaters_, lateUpdaters_;
   std::vector<Component*> unstarted_;  // not started yet, creation order; null once destroyed
   // Set when a component that has not started is enabled (only an enabled one
   // can start), cleared by the StartPending pass that looks at it.

@@ -36,7 +36,7 @@ class GameObject final : public Object {
   /// Adds a component made by the engine's rules (Awake/OnEnable at once when active).
   template <class T, class... A>
   T* AddComponent(A&&... args) {
-    auto c = std::make_unique<T>(std::forward<A>(args)...);
+    auto c = Component::Make<T>(std::forward<A>(args)...);
     T* raw = c.get();
     Attach(std::move(c), true);
     return raw;

@@ -385,7 +385,7 @@ struct Registration {
     ComponentType type;
     type.name = name;
     type.type = typeid(T);
-    type.create = [] { return std::make_unique<T>(); };
+    type.create = []() -> std::unique_ptr<Component> { return Component::Make<T>(); };
     FieldList<T> fields(type);
     describe(fields);
     ComponentRegistry::Global().Add(std::move(type));

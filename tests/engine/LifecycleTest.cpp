@@ -137,6 +137,41 @@ TEST_F(LifecycleTest, ComponentSwitchedOnByAStartStartsInThatPassOrTheNextFrame)
   EXPECT_EQ(startsAndEnables(), std::vector<std::string>{});
 }
 
+// Components that have only some of the frame hooks, declared in every way a
+// type may: the loop calls each of them for its own, in creation order, and a
+// component attached without its type known for all.
+class OnlyUpdate : public eng::Component {
+ public:
+  void Update() override { g_calls.push_back(name() + ".Update"); }
+};
+class InheritsUpdate : public OnlyUpdate {};
+class PrivateLateUpdate : public eng::Component {
+  void LateUpdate() override { g_calls.push_back(name() + ".LateUpdate"); }
+};
+class ProtectedFixedUpdate : public eng::Component {
+ protected:
+  void FixedUpdate() override { g_calls.push_back(name() + ".FixedUpdate"); }
+};
+
+TEST_F(LifecycleTest, EachFrameHookReachesTheComponentsThatHaveItInCreationOrder) {
+  test::TestWorld w;
+  w.Boot();
+  test::Spawn<PrivateLateUpdate>("late");
+  test::Spawn<OnlyUpdate>("update");
+  eng::GameObject* any = eng::GameObject::Create("any");
+  auto probe = std::make_unique<Probe>();
+  probe->label = "any";
+  any->Attach(std::move(probe), true);
+  test::Spawn<InheritsUpdate>("inherited");
+  test::Spawn<ProtectedFixedUpdate>("fixed");
+  w.Frames(1);
+  g_calls.clear();
+  w.Frames(1);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"any.FixedUpdate", "fixed.FixedUpdate",
+                                               "update.Update", "any.Update", "inherited.Update",
+                                               "late.LateUpdate", "any.LateUpdate"}));
+}
+
 // Each life-cycle step runs once per change of its state, whichever way the
 // change comes: adding, activating, switching, destroying.
 struct Sequence {
