@@ -92,22 +92,25 @@ class LookTween final : public TweenCore {
 class TurnByTween final : public TweenCore {
  public:
   TurnByTween(Transform* t, float duration, const glm::vec3& degrees)
-      : TweenCore(t, duration), t_(t), degrees_(degrees) {}
+      : TweenCore(t, duration), t_(t), degrees_(degrees), doneTurn_(TurnAt(0.0f)) {}
 
  protected:
   void Render(const TweenSample& s) override {
     const float p = s.progress();
-    const glm::quat change =
-        Transform::FromEuler(degrees_ * p) * glm::inverse(Transform::FromEuler(degrees_ * done_));
+    const glm::quat turned = TurnAt(p);
+    const glm::quat change = turned * glm::inverse(doneTurn_);
     t_->SetRotation(change * t_->rotation());
-    done_ = p;
+    doneTurn_ = turned;
   }
-  void RewindValue() override { done_ = 0; }  // a restarted loop turns on from here
+  void RewindValue() override {  // a restarted loop turns on from here
+    doneTurn_ = TurnAt(0.0f);
+  }
 
  private:
   Transform* t_;
   glm::vec3 degrees_;
-  float done_ = 0;  // share of `degrees_` applied so far
+  glm::quat TurnAt(float share) const { return Transform::FromEuler(degrees_ * share); }
+  glm::quat doneTurn_;  // TurnAt the share applied so far, kept from the update that applied it
 };
 
 class JumpTween final : public TweenCore {
