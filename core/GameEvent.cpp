@@ -16,8 +16,8 @@ void TraceRaise(const char* name) {
 }
 
 namespace {
-void Raised(const char* name, nlohmann::json payload) {
-  eng::Current().trace.Write("event", {{"name", name}, {"payload", std::move(payload)}});
+void Raised(const char* name, const eng::TraceValue& payload) {
+  eng::Current().trace.Write("event", {{"name", name}, {"payload", payload}});
 }
 }  // namespace
 
@@ -38,8 +38,9 @@ void TraceRaise(const char* name, PowerType payload) {
 }
 
 void TraceRaise(const char* name, const glm::vec4& c) {
-  Raised(name,
-         {eng::FloatJson(c.r), eng::FloatJson(c.g), eng::FloatJson(c.b), eng::FloatJson(c.a)});
+  const nlohmann::json rgba{eng::FloatJson(c.r), eng::FloatJson(c.g), eng::FloatJson(c.b),
+                            eng::FloatJson(c.a)};
+  Raised(name, rgba);
 }
 
 }  // namespace game_event_detail

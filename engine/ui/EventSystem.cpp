@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -104,7 +102,9 @@ void EventSystem::OnDisable() {
 }
 
 void EventSystem::Trace(const char* event, GameObject* target) const {
-  Engine::Current().trace.Write("ui", {{"event", event}, {"object", target ? target->name : ""}});
+  Engine::Current().trace.Write(
+      "ui",
+      {{"event", event}, {"object", target ? std::string_view(target->name) : std::string_view()}});
 }
 
 void EventSystem::Press(glm::vec2 pos) {
