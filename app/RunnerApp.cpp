@@ -7,12 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
-
-#include <nlohmann/json.hpp>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -21,6 +17,7 @@
 #ifdef __EMSCRIPTEN__
 #include "app/BrowserLoop.h"
 #endif
+#include "engine/AssetFile.h"
 #include "engine/Registry.h"
 
 namespace {
@@ -264,11 +261,10 @@ std::string DefaultAssetsDir() {
 
 std::vector<std::string> ReadBuildList(const std::string& assetsDir) {
   const std::string file = assetsDir + "/build.json";
-  std::ifstream in(file);
-  if (!in) throw eng::AssetError("build.json", "", "cannot open " + file);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  nlohmann::json doc = nlohmann::json::parse(ss.str(), nullptr, false);
+  std::string text;
+  if (!eng::ReadWholeFile(file, text))
+    throw eng::AssetError("build.json", "", "cannot open " + file);
+  nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
   if (doc.is_discarded() || !doc.is_object() || !doc.contains("scenes") ||
       !doc["scenes"].is_array())
     throw eng::AssetError("build.json", "/scenes",

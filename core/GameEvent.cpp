@@ -16,8 +16,12 @@ void TraceRaise(const char* name) {
 }
 
 namespace {
-void Raised(const char* name, nlohmann::json payload) {
-  eng::Current().trace.Write("event", {{"name", name}, {"payload", std::move(payload)}});
+// A colour's four numbers: one list made before the game starts and written
+// over for each colour raised, so raising one builds no JSON.
+nlohmann::json g_rgba = nlohmann::json::array({0.0, 0.0, 0.0, 0.0});
+
+void Raised(const char* name, const eng::TraceValue& payload) {
+  eng::Current().trace.Write("event", {{"name", name}, {"payload", payload}});
 }
 }  // namespace
 
@@ -38,8 +42,11 @@ void TraceRaise(const char* name, PowerType payload) {
 }
 
 void TraceRaise(const char* name, const glm::vec4& c) {
-  Raised(name,
-         {eng::FloatJson(c.r), eng::FloatJson(c.g), eng::FloatJson(c.b), eng::FloatJson(c.a)});
+  g_rgba[0] = eng::FloatJson(c.r);
+  g_rgba[1] = eng::FloatJson(c.g);
+  g_rgba[2] = eng::FloatJson(c.b);
+  g_rgba[3] = eng::FloatJson(c.a);
+  Raised(name, g_rgba);
 }
 
 }  // namespace game_event_detail

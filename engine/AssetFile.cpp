@@ -1,8 +1,7 @@
 #include "engine/AssetFile.h"
 
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "engine/Registry.h"
@@ -79,6 +78,24 @@ json ParseAssetJson(const std::string& text, const std::string& file) {
   }
 }
 
+bool ReadWholeFile(const std::string& path, std::string& out) {
+  out.clear();
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  constexpr std::size_t kBlock = std::size_t{64} << 10;
+  for (;;) {
+    const std::size_t at = out.size();
+    out.resize(at + kBlock);
+    const std::size_t got = std::fread(out.data() + at, 1, kBlock, f);
+    out.resize(at + got);
+    if (got < kBlock) break;
+  }
+  const bool ok = std::ferror(f) == 0;
+  std::fclose(f);
+  if (!ok) out.clear();
+  return ok;
+}
+
 json ReadAssetJson(const std::string& assetsDir, const std::string& file) {
   const std::string full = assetsDir + "/" + file;
   std::error_code ec;
@@ -91,11 +108,9 @@ json ReadAssetJson(const std::string& assetsDir, const std::string& file) {
   if (size > kMaxAssetBytes)
     throw AssetError(file, "",
                      "the file is larger than " + std::to_string(kMaxAssetBytes >> 20) + " MiB");
-  std::ifstream in(full, std::ios::binary);
-  if (!in) throw AssetError(file, "", "cannot open the file");
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ParseAssetJson(ss.str(), file);
+  std::string text;
+  if (!ReadWholeFile(full, text)) throw AssetError(file, "", "cannot open the file");
+  return ParseAssetJson(text, file);
 }
 
 }  // namespace eng

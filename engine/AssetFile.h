@@ -13,6 +13,11 @@ inline constexpr std::size_t kMaxAssetBytes = std::size_t{16} << 20;
 /// ...whose JSON nests at most this many objects and lists deep.
 inline constexpr int kMaxAssetDepth = 64;
 
+/// Reads the whole file at `path` into `out` in large blocks (a stream copied
+/// into a string goes a character at a time, which the game's start pays for in
+/// the browser). False when it cannot be opened or read.
+bool ReadWholeFile(const std::string& path, std::string& out);
+
 /// The parsed contents of `file` under `assetsDir`. Throws AssetError naming
 /// the file (and the JSON path, where there is one) when it cannot be opened,
 /// is not a regular file, is too big, is not valid JSON, nests too deep or

@@ -142,11 +142,17 @@ class Engine {
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
+    FindObjectsOfType(out, includeInactive);
+    return out;
+  }
+  /// The same into `out` (emptied first; its storage is kept for the next call).
+  template <class T>
+  void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
+    out.clear();
     for (Component* c : components_)
       if (auto* t = dynamic_cast<T*>(c);
           t && !c->destroyed_ && (includeInactive || c->gameObject().activeInHierarchy()))
         out.push_back(t);
-    return out;
   }
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {

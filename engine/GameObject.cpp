@@ -82,8 +82,14 @@ void GameObject::Propagate() {
       }
     }
   }
-  for (Transform* child : std::vector<Transform*>(transform_->children()))
-    child->gameObject().Propagate();
+  // The children as they are now (a hook may move them), on one stack shared
+  // by every call instead of a copy each: propagating allocates nothing.
+  static std::vector<Transform*> children;
+  const std::size_t first = children.size();
+  children.insert(children.end(), transform_->children().begin(), transform_->children().end());
+  const std::size_t end = children.size();
+  for (std::size_t i = first; i < end; ++i) children[i]->gameObject().Propagate();
+  children.resize(first);
 }
 
 void GameObject::OnParentChanged() {

@@ -53,9 +53,15 @@ class GameObject final : public Object {
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
+    GetComponents(out);
+    return out;
+  }
+  /// The same into `out` (cleared first), which keeps its capacity.
+  template <class T>
+  void GetComponents(std::vector<T*>& out) const {
+    out.clear();
     for (auto& c : components_)
       if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
-    return out;
   }
   /// Depth first, this object first; skips inactive objects unless asked.
   template <class T>

@@ -17,6 +17,7 @@
 // A routine stops between steps when its owner is destroyed or deactivated, or
 // when the owner stops it; it never runs the rest of its steps then.
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -25,6 +26,7 @@
 
 #include "engine/Coro.h"
 #include "engine/Object.h"
+#include "engine/SmallBlocks.h"
 
 namespace eng {
 
@@ -55,6 +57,9 @@ class Routine {
     coro::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { std::terminate(); }
+    // A routine's frame is made and dropped with the routine: its memory is kept.
+    static void* operator new(std::size_t size) { return TakeBlock(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { GiveBlock(p, size); }
   };
   using Handle = coro::coroutine_handle<promise_type>;
 

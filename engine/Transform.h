@@ -67,6 +67,8 @@ class Transform final : public Component {
   int childCount() const { return static_cast<int>(children_.size()); }
   Transform* GetChild(int i) const { return children_.at(static_cast<std::size_t>(i)); }
   const std::vector<Transform*>& children() const { return children_; }
+  /// Makes room for `n` children, so that adding them allocates nothing.
+  void ReserveChildren(std::size_t n) { children_.reserve(n); }
   int GetSiblingIndex() const;
   /// Finds a descendant by a '/'-separated path of names ("Arm/Hand").
   Transform* Find(const std::string& path) const;

@@ -1,9 +1,7 @@
 #include "services/AnalyticsSdk.h"
 
-#include <nlohmann/json.hpp>
-
 #include "services/PublisherKit.h"
 
 void AnalyticsSdk::Initialize() {
-  PublisherKit::Record("AnalyticsSdk.Initialize", nlohmann::json::array());
+  PublisherKit::Record("AnalyticsSdk.Initialize");
 }

@@ -1,7 +1,5 @@
 #include "services/NimboFB.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/platform/System.h"
 #include "services/PublisherKit.h"
 
@@ -14,11 +12,11 @@ std::string NimboFB::TwitterLink() {
 }
 
 void NimboFB::LinkToInstagram() {
-  PublisherKit::Record("NimboFB.LinkToInstagram", nlohmann::json::array());
+  PublisherKit::Record("NimboFB.LinkToInstagram");
   eng::OpenURL(InstagramLink());
 }
 
 void NimboFB::LinkToTwitter() {
-  PublisherKit::Record("NimboFB.LinkToTwitter", nlohmann::json::array());
+  PublisherKit::Record("NimboFB.LinkToTwitter");
   eng::OpenURL(TwitterLink());
 }

@@ -21,11 +21,11 @@ void Report(double after, NimboMax::Completion completion, std::string status, s
 }  // namespace
 
 void NimboMax::ShowBannerAd() {
-  PublisherKit::Record("NimboMax.ShowBannerAd", nlohmann::json::array());
+  PublisherKit::Record("NimboMax.ShowBannerAd");
 }
 
 void NimboMax::HideBannerAd() {
-  PublisherKit::Record("NimboMax.HideBannerAd", nlohmann::json::array());
+  PublisherKit::Record("NimboMax.HideBannerAd");
 }
 
 void NimboMax::ShowInterstitial(Completion completion, const std::string& arg, int argInt) {

@@ -1,5 +1,6 @@
 #include "services/PublisherKit.h"
 
+#include <charconv>
 #include <cstdio>
 #include <memory>
 
@@ -29,6 +30,34 @@ constexpr ModeName kModes[] = {{"fill", AdsMode::Fill},
                                {"rewarded-fail", AdsMode::RewardedFail},
                                {"rewarded-notready", AdsMode::RewardedNotReady},
                                {"double-callback", AdsMode::DoubleCallback}};
+
+// A line of analytics.jsonl, {"frame":F,"call":C,"args":A} as JSON writes it,
+// built in one buffer kept from call to call.
+struct LogLine {
+  std::string text;
+  nlohmann::detail::serializer<nlohmann::json> json{
+      std::make_shared<nlohmann::detail::output_string_adapter<char, std::string>>(text), ' '};
+
+  // The kit's call names are plain ASCII, written as they are; anything else
+  // as JSON escapes it.
+  void Text(std::string_view s) {
+    for (char ch : s) {
+      const auto u = static_cast<unsigned char>(ch);
+      if (u < 0x20 || u >= 0x7f || ch == '"' || ch == '\\') {
+        json.dump(nlohmann::json(s), false, false, 0);
+        return;
+      }
+    }
+    text += '"';
+    text += s;
+    text += '"';
+  }
+};
+
+LogLine& Line() {
+  static LogLine line;
+  return line;
+}
 
 void PostWhenDue(double due, std::shared_ptr<std::function<void()>> fn) {
   eng::Engine& engine = eng::Current();
@@ -67,19 +96,30 @@ AdsMode PublisherKit::mode() {
   return State().mode;
 }
 
-void PublisherKit::Record(const std::string& call, nlohmann::json args) {
+void PublisherKit::Record(std::string_view call, const nlohmann::json& args) {
   eng::Engine& engine = eng::Current();
   engine.trace.Write("kit", {{"call", call}, {"args", args}});
   const std::string& path = State().logPath;
   if (path.empty()) return;
-  nlohmann::ordered_json line;
-  line["frame"] = engine.time.frameCount;
-  line["call"] = call;
-  line["args"] = args;
+  LogLine& line = Line();
+  std::string& text = line.text;
+  text.assign("{\"frame\":");
+  char number[24];
+  text.append(number, std::to_chars(number, number + sizeof number, engine.time.frameCount).ptr);
+  text += ",\"call\":";
+  line.Text(call);
+  text += ",\"args\":";
+  line.json.dump(args, false, false, 0);
+  text += "}\n";
   if (std::FILE* f = std::fopen(path.c_str(), "a")) {
-    std::fprintf(f, "%s\n", line.dump().c_str());
+    std::fwrite(text.data(), 1, text.size(), f);
     std::fclose(f);
   }
+}
+
+void PublisherKit::Record(std::string_view call) {
+  static const nlohmann::json none = nlohmann::json::array();
+  Record(call, none);
 }
 
 void PublisherKit::After(double seconds, std::function<void()> fn) {

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -30,7 +31,9 @@ class PublisherKit {
   static AdsMode mode();
 
   /// Records one call the kit received.
-  static void Record(const std::string& call, nlohmann::json args);
+  static void Record(std::string_view call, const nlohmann::json& args);
+  /// Records one call the kit received with no arguments.
+  static void Record(std::string_view call);
   /// Runs `fn` after `seconds` of real time, on the game's loop (at least one frame later).
   static void After(double seconds, std::function<void()> fn);
 

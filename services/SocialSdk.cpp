@@ -14,7 +14,7 @@ bool SocialSdk::IsInitialized() {
 }
 
 void SocialSdk::Init(std::function<void()> onInitialized) {
-  PublisherKit::Record("SocialSdk.Init", nlohmann::json::array());
+  PublisherKit::Record("SocialSdk.Init");
   PublisherKit::After(0, [onInitialized] {
     g_initialized = true;
     if (onInitialized) onInitialized();
@@ -22,7 +22,7 @@ void SocialSdk::Init(std::function<void()> onInitialized) {
 }
 
 void SocialSdk::ActivateApp() {
-  PublisherKit::Record("SocialSdk.ActivateApp", nlohmann::json::array());
+  PublisherKit::Record("SocialSdk.ActivateApp");
 }
 
 void SocialSdk::Reset() {

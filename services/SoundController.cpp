@@ -3,8 +3,6 @@
 #include <cmath>
 #include <filesystem>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/Engine.h"
 #include "engine/Registry.h"
 #include "engine/ui/Selectable.h"
@@ -56,9 +54,9 @@ void SoundController::Start() {
   }
   shop_ = engine.FindObjectOfType<ShopUI>(true);
   if (ShopUI* s = shop_.get()) s->OnWheelMove.Add([this] { Play("Wheel"); }, this);
-  engine.trace.onWrite.Add([this](const std::string& kind,
-                                  const nlohmann::ordered_json& fields) { OnMoment(kind, fields); },
-                           this);
+  engine.trace.onWrite.Add(
+      [this](std::string_view kind, const eng::TraceFields& fields) { OnMoment(kind, fields); },
+      this);
   eng::Selectable::onAnyClick.Add([this](eng::Selectable&) { Play("Button"); }, this);
   hooked_ = true;
 }
@@ -107,11 +105,9 @@ void SoundController::OnLevelStartLoading(int) {
   chain_ = 0;
 }
 
-void SoundController::OnMoment(const std::string& kind, const nlohmann::ordered_json& fields) {
+void SoundController::OnMoment(std::string_view kind, const eng::TraceFields& fields) {
   if (kind != "moment") return;
-  const auto it = fields.find("name");
-  if (it == fields.end() || !it->is_string()) return;
-  const std::string& name = it->get_ref<const std::string&>();
+  const std::string_view name = fields.Text("name");
   if (name == "RageStart") {
     Play("RageStart");
   } else if (name == "RageEnd") {

@@ -11,11 +11,13 @@
 // background the game is silent.
 
 #include <string>
+#include <string_view>
 
 #include "core/GameC.h"
 #include "core/PowerType.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
+#include "engine/Trace.h"
 #include "engine/audio/Mixer.h"
 #include "persistence/SaveLoadSystem.h"
 #include "shop/ShopUI.h"
@@ -39,7 +41,7 @@ class SoundController : public eng::Component {
  private:
   void Play(const char* name, float pitch = 1.0f) { mixer_.Play(name, pitch); }
   void PickUp(const char* sound, PowerType power);
-  void OnMoment(const std::string& kind, const nlohmann::ordered_json& fields);
+  void OnMoment(std::string_view kind, const eng::TraceFields& fields);
   void OnCoins(int coins);
   void OnSoundSwitch(bool on);
   void OnLevelEnd(bool) { mixer_.StopMusic(); }

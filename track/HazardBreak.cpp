@@ -43,6 +43,45 @@ void HazardBreak::Break(eng::GameObject& hazard, const glm::vec3& blow,
   if (debris) debris->Play();
 }
 
+std::vector<eng::Ref<eng::GameObject>>& HazardBreak::SparePieces() {
+  static std::vector<eng::Ref<eng::GameObject>> spares;
+  return spares;
+}
+
+void HazardBreak::Start() {
+  // Enough spare pieces for two breaks of this hazard at once, made now rather
+  // than in the frame of the blow.
+  const eng::Transform* up = transform().parent();
+  if (!up) return;
+  std::size_t pieces = 0;
+  up->gameObject().GetComponentsInChildren(false, renderers_);
+  for (const eng::MeshRenderer* r : renderers_)
+    if (r->isActiveAndEnabled() && !r->sharedMaterials.empty())
+      pieces += r->mesh.shape.primitive == eng::Primitive::Compound ? r->mesh.parts.size() : 1;
+  auto& spares = SparePieces();
+  std::erase_if(spares, [](const eng::Ref<eng::GameObject>& g) { return !g; });
+  while (spares.size() < 2 * pieces) spares.emplace_back(MakePiece());
+  pieces_.reserve(pieces);
+  transform().ReserveChildren(transform().children().size() + pieces);
+}
+
+eng::GameObject* HazardBreak::MakePiece() {
+  eng::GameObject* go = eng::GameObject::Create("Piece", gameObject().scene());
+  go->SetActive(false);
+  go->AddComponent<eng::MeshRenderer>()->sharedMaterials.reserve(1);
+  return go;
+}
+
+eng::GameObject* HazardBreak::TakePiece() {
+  auto& spares = SparePieces();
+  while (!spares.empty()) {
+    eng::GameObject* go = spares.back().get();
+    spares.pop_back();
+    if (go && !go->destroyed()) return go;
+  }
+  return MakePiece();  // more breaks at once than made for
+}
+
 void HazardBreak::AddPieces(eng::GameObject& hazard, const glm::vec3& blow,
                             const glm::vec3& runnerVelocity) {
   // The pieces keep up with the runner that punched them (a raging runner is
@@ -51,28 +90,32 @@ void HazardBreak::AddPieces(eng::GameObject& hazard, const glm::vec3& blow,
   const glm::vec3 ahead =
       glm::length(carry) > 1e-4f ? glm::normalize(carry) : glm::vec3(0.0f, 0.0f, 1.0f);
   std::uint32_t n = 0;
-  for (eng::MeshRenderer* r : hazard.GetComponentsInChildren<eng::MeshRenderer>()) {
+  hazard.GetComponentsInChildren(false, renderers_);
+  for (eng::MeshRenderer* r : renderers_) {
     if (!r->isActiveAndEnabled() || r->sharedMaterials.empty()) continue;
     const eng::Transform& rt = r->transform();
     const glm::vec3 at = rt.position();
     const glm::quat turn = rt.rotation();
     const glm::vec3 scale = rt.lossyScale();
-    std::vector<eng::MeshPart> parts = r->mesh.parts;
-    if (r->mesh.shape.primitive != eng::Primitive::Compound)
-      parts.assign(1, eng::MeshPart{r->mesh.shape});
-    for (const eng::MeshPart& part : parts) {
-      eng::GameObject* go = eng::GameObject::Create("Piece", gameObject().scene());
+    const bool compound = r->mesh.shape.primitive == eng::Primitive::Compound;
+    const eng::MeshPart whole{r->mesh.shape};
+    const std::size_t count = compound ? r->mesh.parts.size() : 1;
+    for (std::size_t i = 0; i < count; ++i) {
+      const eng::MeshPart& part = compound ? r->mesh.parts[i] : whole;
+      // A spare piece, switched on where a new one would be made.
+      eng::GameObject* go = TakePiece();
       go->transform().SetParent(&transform(), false);
       const glm::vec3 where = at + turn * (scale * part.position);
       go->transform().SetPosition(where);
       go->transform().SetRotation(turn * eng::Transform::FromEuler(part.rotation));
       const glm::vec3 size = scale * part.scale;
       go->transform().SetLocalScale(size);
-      auto* mr = go->AddComponent<eng::MeshRenderer>();
+      go->SetActive(true);
+      auto* mr = go->GetComponent<eng::MeshRenderer>();
       mr->mesh.shape = part.shape;
       const std::size_t slot = std::min<std::size_t>(
           static_cast<std::size_t>(std::max(part.slot, 0)), r->sharedMaterials.size() - 1);
-      mr->sharedMaterials = {r->sharedMaterials[slot]};
+      mr->sharedMaterials.assign(1, r->sharedMaterials[slot]);
       mr->castShadows = false;
 
       // Away from the blow, mostly sideways, with a scatter of its own.
@@ -104,7 +147,13 @@ void HazardBreak::Update() {
   age_ += dt;
   const float life = std::max(pieceTime, 1e-3f);
   if (age_ >= life) {
-    for (const Piece& p : pieces_) eng::Destroy(p.object);
+    // The pieces go back to the spares (switched off, at the top of the
+    // scene) for the next break.
+    for (const Piece& p : pieces_) {
+      p.object->SetActive(false);
+      p.object->transform().SetParent(nullptr, false);
+      SparePieces().emplace_back(p.object);
+    }
     pieces_.clear();
     if (!debris || !debris->IsAlive()) eng::Destroy(&gameObject());
     return;

@@ -4,7 +4,9 @@
 // blow and carried on ahead of the runner by its speed, tumbling, falling,
 // bouncing off the track and
 // shrinking to nothing, while a burst of debris in the hazard's colours
-// flies from the blow. Then the break removes itself.
+// flies from the blow. Then the break removes itself; its pieces are kept
+// (switched off) for the next break, and each hazard makes enough of them at
+// its start, so a blow makes no new objects.
 //
 // It sits on a child of the hazard with its debris effect; Break() takes it
 // out of the hazard (to the scene's root, where the blow lands), so that it
@@ -25,6 +27,7 @@
 #include "engine/Object.h"
 #include "engine/Transform.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/render/MeshRenderer.h"
 
 class HazardBreak : public eng::Component {
  public:
@@ -44,6 +47,7 @@ class HazardBreak : public eng::Component {
   /// The pieces still flying.
   int pieceCount() const { return static_cast<int>(pieces_.size()); }
 
+  void Start() override;
   void Update() override;
 
  private:
@@ -55,8 +59,15 @@ class HazardBreak : public eng::Component {
     glm::vec3 scale;
   };
   void AddPieces(eng::GameObject& hazard, const glm::vec3& blow, const glm::vec3& runnerVelocity);
+  /// A switched-off piece with a mesh renderer, at the top of the scene.
+  eng::GameObject* MakePiece();
+  /// A spare piece, or a new one when there is none.
+  eng::GameObject* TakePiece();
+  /// Pieces of ended breaks, kept for the next ones (shared by every hazard).
+  static std::vector<eng::Ref<eng::GameObject>>& SparePieces();
 
   std::vector<Piece> pieces_;
-  float age_ = -1.0f;  ///< seconds since the blow; below 0 until then
+  std::vector<eng::MeshRenderer*> renderers_;  // the hazard's, kept from call to call
+  float age_ = -1.0f;                          ///< seconds since the blow; below 0 until then
   float floor_ = 0.0f;
 };

@@ -246,9 +246,11 @@ async function phoneTests(browser, base) {
   const drew = await waitFor(page, 'first frame', () => window.runnerFrameTimes.length >= 10);
   check(drew, 'the page loads and the game draws frames', lines.slice(-5).join('\n      '));
   if (!drew) return context;
-  const first = await page.evaluate(() => [window.runnerStarted, window.runnerFirstFrame]);
+  const first = await page.evaluate(() => [window.runnerStarted, window.runnerFirstFrame,
+                                            window.runnerCompiled]);
   console.log('      first frame drawn ' + first[1].toFixed(0) + ' ms after the page was asked for' +
-              ' (code and assets in at ' + first[0].toFixed(0) + ' ms)');
+              ' (code compiled at ' + first[2].toFixed(0) + ' ms, code and assets in at ' +
+              first[0].toFixed(0) + ' ms)');
   const canvas = await page.evaluate(() => [canvas.width, canvas.height]);
   check(canvas[0] === 720 && canvas[1] === 1280,
         'the canvas fills the portrait page at the device pixel ratio', 'canvas ' + canvas.join('x'));

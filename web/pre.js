@@ -2,8 +2,11 @@
 // gives the game for it (/libsdl/RunnerStudio/Runner) lives in the page's
 // IndexedDB. It is read in before the game starts, and copied back after each
 // save (the game calls Module.runnerSync) and when the page is hidden or left.
-Module['preRun'] = Module['preRun'] || [];
-Module['preRun'].push(function () {
+//
+// The saves are read while the code is still coming in and compiling: preInit
+// runs as soon as this script has run, before the code is ready.
+Module['preInit'] = Module['preInit'] || [];
+Module['preInit'].push(function () {
   FS.mkdir('/libsdl');
   FS.mount(IDBFS, {}, '/libsdl');
   addRunDependency('runner-saves');

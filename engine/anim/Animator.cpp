@@ -292,6 +292,11 @@ void Animator::Advance(float seconds) {
   if (!bound_ || dispatching_) return;
   const double dt = seconds > 0 ? seconds : 0.0;
   AnimatorControllerPtr keep = controller;  // event handlers may switch controllers
+  if (pending_.capacity() == 0) {
+    // Room for a frame's events and their receivers from the first frame on.
+    pending_.reserve(8);
+    receivers_.reserve(4);
+  }
   pending_.clear();
   for (std::size_t l = 0; l < layers_.size(); ++l) {
     const AnimatorLayer& layer = bound_->layers[l];
@@ -325,8 +330,8 @@ void Animator::Advance(float seconds) {
   for (std::size_t i = 0; i < pending_.size(); ++i) {
     const std::string& fn = pending_[i]->function;
     bool handled = false;
-    for (AnimationEventReceiver* r : gameObject().GetComponents<AnimationEventReceiver>())
-      handled = r->OnAnimationEvent(fn) || handled;
+    gameObject().GetComponents(receivers_);
+    for (AnimationEventReceiver* r : receivers_) handled = r->OnAnimationEvent(fn) || handled;
     if (!handled)
       LogWarning("Animator on \"" + name() +
                  "\": no receiver on this object handles the animation event \"" + fn + "\".");

@@ -31,6 +31,7 @@
 
 namespace eng {
 
+class AnimationEventReceiver;
 class Transform;
 
 class Animator : public Component {
@@ -102,6 +103,7 @@ class Animator : public Component {
   mutable std::vector<std::vector<int>> curveSlots_;  // [clip][curve] -> slot, -1 unbound
   mutable bool resetOnEnable_ = false;
   std::vector<const AnimationEventMark*> pending_;  // events passed this frame
+  std::vector<AnimationEventReceiver*> receivers_;  // of the event being passed on
   bool dispatching_ = false;
 };
 

@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/platform/System.h"
@@ -75,9 +73,11 @@ void Mixer::Trace(const std::string& name, float pitch, bool loop) {
   if (!Engine::HasCurrent()) return;
   // Three decimals, as a double: the trace reads 1.122, not 1.12200009822845.
   const double shown = std::round(static_cast<double>(pitch) * 1000.0) / 1000.0;
-  nlohmann::ordered_json f{{"name", name}, {"pitch", shown}};
-  if (loop) f["loop"] = true;
-  Engine::Current().trace.Write("sound", std::move(f));
+  eng::Trace& trace = Engine::Current().trace;
+  if (loop)
+    trace.Write("sound", {{"name", name}, {"pitch", shown}, {"loop", true}});
+  else
+    trace.Write("sound", {{"name", name}, {"pitch", shown}});
 }
 
 Mixer::Chunk* Mixer::ChunkFor(const std::string& name, const Clip& clip, float pitch) {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+
+#include "engine/AssetFile.h"
 
 namespace eng::audio {
 
@@ -86,11 +86,9 @@ void SoundBank::LoadFolder(const std::string& folder) {
       errors_.push_back(file + ": larger than 16 MiB or unreadable");
       continue;
     }
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
+    std::string bytes;
     Clip clip;
-    std::string why = in ? ParseWav(ss.str(), clip) : "cannot be read";
+    std::string why = ReadWholeFile(p.string(), bytes) ? ParseWav(bytes, clip) : "cannot be read";
     if (!why.empty()) {
       errors_.push_back(file + ": " + why);
       continue;

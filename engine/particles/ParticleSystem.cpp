@@ -215,6 +215,7 @@ ParticleSystem::~ParticleSystem() {
 
 void ParticleSystem::Awake() {
   if (maxParticles > 0) particles_.reserve(static_cast<std::size_t>(maxParticles));
+  family_.reserve(8);  // an effect and the ones under it: playing it allocates nothing
 }
 
 void ParticleSystem::OnEnable() {

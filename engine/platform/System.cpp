@@ -6,8 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/Engine.h"
 #include "engine/Log.h"
 
@@ -64,7 +62,6 @@ std::string UrlRefusal(const std::string& url) {
 
 bool OpenURL(const std::string& url) {
   const std::string why = UrlRefusal(url);
-  nlohmann::json fields{{"url", url}, {"refused", !why.empty()}};
   bool ok = why.empty();
   bool opened = false;
   if (ok && !IsHeadless()) {
@@ -74,9 +71,15 @@ bool OpenURL(const std::string& url) {
       ok = false;
     }
   }
-  fields["opened"] = opened;
-  if (!why.empty()) fields["reason"] = why;
-  if (Engine::HasCurrent()) Engine::Current().trace.Write("openurl", fields);
+  if (Engine::HasCurrent()) {
+    // In the order of the names, as the trace has always had them.
+    Trace& trace = Engine::Current().trace;
+    if (why.empty())
+      trace.Write("openurl", {{"opened", opened}, {"refused", false}, {"url", url}});
+    else
+      trace.Write("openurl",
+                  {{"opened", opened}, {"reason", why}, {"refused", true}, {"url", url}});
+  }
   return ok;
 }
 

@@ -16,6 +16,14 @@ class GlProgram {
   /// Compiles GLSL ES 3.00 sources ("#version 300 es" is added); throws
   /// std::runtime_error with the compiler's log on failure.
   GlProgram(const std::string& name, const std::string& vertex, const std::string& fragment);
+  /// Only hands the sources to the driver to compile and link; Check() waits
+  /// for the result. A browser compiles in its GPU process meanwhile, so work
+  /// done between the two is not spent waiting.
+  static GlProgram Start(const std::string& name, const std::string& vertex,
+                         const std::string& fragment);
+  /// Waits for a Start()ed program; throws std::runtime_error with the
+  /// compiler's or the linker's log when it failed. Does nothing once checked.
+  void Check();
   GlProgram(GlProgram&& o) noexcept { *this = std::move(o); }
   GlProgram& operator=(GlProgram&& o) noexcept;
   GlProgram(const GlProgram&) = delete;
@@ -36,6 +44,8 @@ class GlProgram {
 
  private:
   GLuint id_ = 0;
+  GLuint vertex_ = 0, fragment_ = 0;  // kept until checked
+  std::string name_;
   std::map<const char*, GLint> locations_;  // keyed by the literal's address
 };
 

@@ -122,12 +122,16 @@ std::uint64_t NextSerial() {
 }
 }  // namespace
 
+// A browser compiles programs in its GPU process while the page goes on, until
+// it is asked how one went. The sprites' program, which the first frame (a
+// loading screen) needs, is compiled while the sprite atlas is drawn; the
+// shadow and sky programs are started last and checked when first used, as
+// the surface programs are compiled then.
 Renderer::Renderer()
     : serial_(NextSerial()),
-      shadow_("shadow", kShadowVertex, kShadowFragment),
-      sky_("sky", kSkyVertex, kSkyFragment),
       batch_(std::make_unique<SpriteBatch>()),
       atlas_(SpriteAtlas::BuildDefault()) {
+  batch_->CheckProgram();
   atlasTexture_ = MakeTexture(atlas_.image(), true);
   RgbaImage white(2, 2);
   std::fill(white.pixels.begin(), white.pixels.end(), std::uint8_t{255});
@@ -151,6 +155,8 @@ Renderer::Renderer()
   glDrawBuffers(1, &none);
   glReadBuffer(GL_NONE);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  shadow_ = GlProgram::Start("shadow", kShadowVertex, kShadowFragment);
+  sky_ = GlProgram::Start("sky", kSkyVertex, kSkyFragment);
 }
 
 Renderer::~Renderer() {
@@ -491,6 +497,7 @@ void Renderer::ShadowPass(const std::vector<Item>& items, const Camera& cam, flo
   glDisable(GL_BLEND);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 3.0f);
+  shadow_.Check();
   shadow_.Use();
   shadow_.Set("uLightViewProj", lightViewProj_);
   // Casters that share a mesh and a culling rule go in one call.
@@ -647,6 +654,7 @@ void Renderer::DrawSky(const Camera& cam, float aspect, const Material& sky) {
     right *= ty * aspect;
     up *= ty;
   }
+  sky_.Check();
   sky_.Use();
   sky_.Set("uRight", right);
   sky_.Set("uUp", up);

@@ -34,7 +34,7 @@ void main() {
 
 }  // namespace
 
-SpriteBatch::SpriteBatch() : program_("sprites", kVertex, kFragment) {
+SpriteBatch::SpriteBatch() : program_(GlProgram::Start("sprites", kVertex, kFragment)) {
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glGenBuffers(1, &ibo_);

@@ -37,6 +37,9 @@ class SpriteBatch {
   void Quad(GLuint texture, SpriteBlend blend, const SpriteVertex (&corners)[4]);
   /// Draws what is pending.
   void End();
+  /// Waits for the program the constructor started compiling; throws
+  /// std::runtime_error when it failed.
+  void CheckProgram() { program_.Check(); }
 
   int drawCalls() const { return drawCalls_; }
   void ResetStats() { drawCalls_ = 0; }

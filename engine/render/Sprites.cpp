@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 
 #include <glm/gtc/constants.hpp>
 
@@ -33,10 +34,14 @@ float Segment(vec2 p, vec2 a, vec2 b, float r) {
   float h = std::clamp(glm::dot(pa, ba) / glm::dot(ba, ba), 0.0f, 1.0f);
   return glm::length(pa - ba * h) - r;
 }
-float Polygon(vec2 p, const std::vector<vec2>& v) {
+// The corners come as a list on the caller's stack: this runs for every pixel
+// of the atlas, and a vector would be made and freed for each.
+float Polygon(vec2 p, std::initializer_list<vec2> corners) {
+  const vec2* v = corners.begin();
+  const std::size_t n = corners.size();
   float d = glm::dot(p - v[0], p - v[0]);
   float s = 1.0f;
-  for (std::size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
+  for (std::size_t i = 0, j = n - 1; i < n; j = i, ++i) {
     vec2 e = v[j] - v[i], w = p - v[i];
     vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
     d = std::min(d, glm::dot(b, b));
@@ -339,60 +344,118 @@ std::vector<Def> Definitions() {
   return d;
 }
 
+// lround(v * 255) of v clamped to 0..1, without the library call: for x >= 0
+// it is floor(x + 0.5), which a double holds exactly. NaN gives 0, as lround's
+// result cast to a byte did.
 std::uint8_t Byte(float v) {
-  return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+  if (!(v > 0.0f)) return 0;
+  const float x = std::min(v, 1.0f) * 255.0f;
+  return static_cast<std::uint8_t>(static_cast<int>(static_cast<double>(x) + 0.5));
+}
+
+// A shape's pixel from its signed distance `d` (cell units, `px` a pixel).
+glm::u8vec4 ShapePixel(const Def& def, float d, float px) {
+  float rgb = 1, alpha;
+  float fill = std::clamp(0.5f - d / px, 0.0f, 1.0f);
+  if (def.outline > 0) {
+    alpha = std::clamp(0.5f - (d - def.outline) / px, 0.0f, 1.0f);
+    rgb = glm::mix(0.16f, 1.0f, fill);
+  } else {
+    alpha = fill;
+  }
+  return {Byte(rgb), Byte(rgb), Byte(rgb), Byte(alpha)};
+}
+
+// Whether every distance in lo..hi gives the same shape pixel: all inside,
+// all outside, or all on the outline, a pixel clear of each edge.
+bool SamePixel(const Def& def, float lo, float hi, float px) {
+  if (hi < -px) return true;  // inside
+  const float outer = def.outline > 0 ? def.outline : 0.0f;
+  if (lo > outer + px) return true;                            // outside
+  return def.outline > 0 && lo > px && hi < def.outline - px;  // on the outline
+}
+
+vec2 CellPoint(int x, int y, float px) {
+  // Cell coordinates: x right, y up, the cell spanning -1..1.
+  return {(static_cast<float>(x) + 0.5f) * px - 1.0f, 1.0f - (static_cast<float>(y) + 0.5f) * px};
+}
+
+glm::u8vec4 Pixel(const Def& def, vec2 p, float px) {
+  float alpha = 1;
+  switch (def.kind) {
+    case Def::Solid:
+      break;
+    case Def::Glow: {
+      float r = std::min(1.0f, glm::length(p));
+      alpha = (1.0f - r) * (1.0f - r);
+      break;
+    }
+    case Def::SparkGlow: {
+      float r = glm::length(p);
+      float rays =
+          std::max(0.0f, 1.0f - std::abs(p.x) * 9.0f) * std::max(0.0f, 1.0f - std::abs(p.y)) +
+          std::max(0.0f, 1.0f - std::abs(p.y) * 9.0f) * std::max(0.0f, 1.0f - std::abs(p.x));
+      float core = std::max(0.0f, 1.0f - r * 2.2f);
+      alpha = std::min(1.0f, rays * 0.9f + core * core * 1.5f);
+      break;
+    }
+    case Def::Shape:
+      return ShapePixel(def, def.sdf(p), px);
+  }
+  return {255, 255, 255, Byte(alpha)};
+}
+
+constexpr int kBlock = 24;  // pixels a side, the cell's inner part in whole blocks
+
+// Fills the square of `size` pixels at (x0, y0) of a cell whose top left is at
+// `cell` in `image`. A block of a shape far from every edge is one colour: one
+// distance at its centre instead of one per pixel. Else its four quarters are
+// tried while it halves evenly (24, 12, 6, 3), then its pixels one by one. Only
+// shapes have a distance; the rest are cheap.
+void FillBlock(RgbaImage& image, glm::ivec2 cell, const Def& def, int x0, int y0, int size,
+               float px, bool byBlocks) {
+  if (byBlocks && def.kind == Def::Shape && size > 1) {
+    const float half = 0.5f * static_cast<float>(size) * px;
+    const vec2 centre = CellPoint(x0, y0, px) + vec2(half - 0.5f * px, -half + 0.5f * px);
+    // Twice the half diagonal: the centre's distance is within this of every
+    // pixel's, even for a field that grows up to twice as fast as a true distance.
+    const float reach = 2.0f * std::sqrt(2.0f) * half;
+    const float d = def.sdf(centre);
+    if (SamePixel(def, d - reach, d + reach, px)) {
+      const glm::u8vec4 c = ShapePixel(def, d, px);
+      for (int y = y0; y < y0 + size; ++y)
+        for (int x = x0; x < x0 + size; ++x) image.Set(cell.x + x, cell.y + y, c);
+      return;
+    }
+    if (size % 2 == 0) {
+      const int h = size / 2;
+      for (int q = 0; q < 4; ++q)
+        FillBlock(image, cell, def, x0 + q % 2 * h, y0 + q / 2 * h, h, px, byBlocks);
+      return;
+    }
+  }
+  for (int y = y0; y < y0 + size; ++y)
+    for (int x = x0; x < x0 + size; ++x)
+      image.Set(cell.x + x, cell.y + y, Pixel(def, CellPoint(x, y, px), px));
 }
 
 }  // namespace
 
-SpriteAtlas SpriteAtlas::BuildDefault() {
+SpriteAtlas SpriteAtlas::Draw(bool byBlocks) {
   SpriteAtlas atlas;
   atlas.image_ = RgbaImage(kAtlas, kAtlas);
   const int perRow = kAtlas / kCell;
   const int inner = kCell - 2 * kPad;
+  static_assert((kCell - 2 * kPad) % kBlock == 0);
   const float px = 2.0f / static_cast<float>(inner);  // one pixel in cell units
   std::vector<Def> defs = Definitions();
   for (std::size_t i = 0; i < defs.size(); ++i) {
     const Def& def = defs[i];
     int cx = static_cast<int>(i) % perRow * kCell + kPad;
     int cy = static_cast<int>(i) / perRow * kCell + kPad;
-    for (int y = 0; y < inner; ++y)
-      for (int x = 0; x < inner; ++x) {
-        // Cell coordinates: x right, y up, the cell spanning -1..1.
-        vec2 p((static_cast<float>(x) + 0.5f) * px - 1.0f,
-               1.0f - (static_cast<float>(y) + 0.5f) * px);
-        float rgb = 1, alpha = 1;
-        switch (def.kind) {
-          case Def::Solid:
-            break;
-          case Def::Glow: {
-            float r = std::min(1.0f, glm::length(p));
-            alpha = (1.0f - r) * (1.0f - r);
-            break;
-          }
-          case Def::SparkGlow: {
-            float r = glm::length(p);
-            float rays =
-                std::max(0.0f, 1.0f - std::abs(p.x) * 9.0f) * std::max(0.0f, 1.0f - std::abs(p.y)) +
-                std::max(0.0f, 1.0f - std::abs(p.y) * 9.0f) * std::max(0.0f, 1.0f - std::abs(p.x));
-            float core = std::max(0.0f, 1.0f - r * 2.2f);
-            alpha = std::min(1.0f, rays * 0.9f + core * core * 1.5f);
-            break;
-          }
-          case Def::Shape: {
-            float d = def.sdf(p);
-            float fill = std::clamp(0.5f - d / px, 0.0f, 1.0f);
-            if (def.outline > 0) {
-              alpha = std::clamp(0.5f - (d - def.outline) / px, 0.0f, 1.0f);
-              rgb = glm::mix(0.16f, 1.0f, fill);
-            } else {
-              alpha = fill;
-            }
-            break;
-          }
-        }
-        atlas.image_.Set(cx + x, cy + y, {Byte(rgb), Byte(rgb), Byte(rgb), Byte(alpha)});
-      }
+    for (int by = 0; by < inner; by += kBlock)
+      for (int bx = 0; bx < inner; bx += kBlock)
+        FillBlock(atlas.image_, {cx, cy}, def, bx, by, kBlock, px, byBlocks);
     Sprite s;
     s.name = def.name;
     s.size = glm::vec2(static_cast<float>(inner));
@@ -404,6 +467,14 @@ SpriteAtlas SpriteAtlas::BuildDefault() {
     atlas.sprites_.push_back(s);
   }
   return atlas;
+}
+
+SpriteAtlas SpriteAtlas::BuildDefault() {
+  return Draw(true);
+}
+
+SpriteAtlas SpriteAtlas::BuildDefaultPixelByPixel() {
+  return Draw(false);
 }
 
 const Sprite* SpriteAtlas::Find(const std::string& name) const {

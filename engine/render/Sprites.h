@@ -31,7 +31,11 @@ struct Sprite {
 class SpriteAtlas {
  public:
   /// Draws every built-in sprite (CPU only; the renderer uploads the image).
+  /// Parts of a shape far from its edges are filled a block at a time.
   static SpriteAtlas BuildDefault();
+  /// The same, every pixel worked out on its own: what BuildDefault fills a
+  /// block at a time must come out the same (the tests compare the two).
+  static SpriteAtlas BuildDefaultPixelByPixel();
 
   const Sprite* Find(const std::string& name) const;
   /// The plain white sprite (for rectangles without a sprite).
@@ -41,6 +45,8 @@ class SpriteAtlas {
   const RgbaImage& image() const { return image_; }
 
  private:
+  static SpriteAtlas Draw(bool byBlocks);
+
   std::vector<Sprite> sprites_;
   RgbaImage image_;
 };

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/SmallBlocks.h"
 #include "engine/tween/TweenCore.h"
 #include "engine/tween/TweenManager.h"
 
@@ -64,7 +65,7 @@ class SequenceCore final : public TweenCore {
     TweenCore* core;  // owned by the manager, which keeps it as long as this sequence
     double at;        // start on the timeline
   };
-  std::vector<Child> children_;
+  std::vector<Child, BlockAllocator<Child>> children_;
   double position_ = 0;
   int loop_ = 0;
 };

@@ -7,6 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/Engine.h"
+#include "engine/SmallBlocks.h"
 #include "engine/Transform.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenCore.h"
@@ -191,7 +192,7 @@ class ShakeTween final : public TweenCore {
   float randomness_;
   bool fadeOut_;
   glm::vec3 start_{0.0f};
-  std::vector<glm::vec3> points_;
+  std::vector<glm::vec3, BlockAllocator<glm::vec3>> points_;
 };
 
 }  // namespace

@@ -4,11 +4,13 @@
 // each kind of tween is a subclass that takes its start value and draws a
 // value for a point of its loop.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 
 #include "engine/Object.h"
+#include "engine/SmallBlocks.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
 
@@ -29,6 +31,9 @@ class TweenCore {
   TweenCore(const TweenCore&) = delete;
   TweenCore& operator=(const TweenCore&) = delete;
   virtual ~TweenCore() = default;
+  // Tweens are made and dropped all through a run: their memory is kept.
+  static void* operator new(std::size_t size) { return TakeBlock(size); }
+  static void operator delete(void* p, std::size_t size) noexcept { GiveBlock(p, size); }
 
   // Settings, written by the handle and the manager.
   std::uint64_t id = 0;

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -40,20 +38,23 @@ GameObject* ObjectOf(Graphic* g) {
 
 }  // namespace
 
-std::vector<Graphic*> UiGraphicsInDrawOrder() {
-  std::vector<Canvas*> canvases;
-  for (Canvas* c : Engine::Current().FindObjectsOfType<Canvas>())
-    if (c->enabled() && c->onScreen()) canvases.push_back(c);
-  std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
-    return a->sortingOrder < b->sortingOrder;
-  });
-  std::vector<Graphic*> out;
+void UiGraphicsInDrawOrder(std::vector<Graphic*>& out) {
+  // Kept from call to call: a press makes no allocation once it has grown.
+  static std::vector<Canvas*> canvases;
+  Engine::Current().FindObjectsOfType(canvases);
+  std::erase_if(canvases, [](const Canvas* c) { return !c->enabled() || !c->onScreen(); });
+  // By sorting order, the order found kept among equals (an insertion sort: a
+  // handful of canvases, and no buffer as std::stable_sort takes).
+  for (std::size_t i = 1; i < canvases.size(); ++i)
+    for (std::size_t j = i; j > 0 && canvases[j]->sortingOrder < canvases[j - 1]->sortingOrder; --j)
+      std::swap(canvases[j], canvases[j - 1]);
+  out.clear();
   for (Canvas* c : canvases) CollectGraphics(c->gameObject(), out);
-  return out;
 }
 
 std::vector<Graphic*> UiRaycastAll(glm::vec2 screenPoint) {
-  std::vector<Graphic*> all = UiGraphicsInDrawOrder();
+  std::vector<Graphic*> all;
+  UiGraphicsInDrawOrder(all);
   std::vector<Graphic*> out;
   for (auto it = all.rbegin(); it != all.rend(); ++it)
     if ((*it)->Raycast(screenPoint)) out.push_back(*it);
@@ -61,7 +62,8 @@ std::vector<Graphic*> UiRaycastAll(glm::vec2 screenPoint) {
 }
 
 Graphic* UiRaycast(glm::vec2 screenPoint) {
-  std::vector<Graphic*> all = UiGraphicsInDrawOrder();
+  static std::vector<Graphic*> all;  // kept from press to press
+  UiGraphicsInDrawOrder(all);
   for (auto it = all.rbegin(); it != all.rend(); ++it)
     if ((*it)->Raycast(screenPoint)) return *it;
   return nullptr;
@@ -104,7 +106,9 @@ void EventSystem::OnDisable() {
 }
 
 void EventSystem::Trace(const char* event, GameObject* target) const {
-  Engine::Current().trace.Write("ui", {{"event", event}, {"object", target ? target->name : ""}});
+  Engine::Current().trace.Write(
+      "ui",
+      {{"event", event}, {"object", target ? std::string_view(target->name) : std::string_view()}});
 }
 
 void EventSystem::Press(glm::vec2 pos) {

@@ -85,8 +85,9 @@ class IEndDragHandler {
 };
 
 /// Every graphic under a canvas, back to front (the order to draw them in).
-/// Inactive objects are left out; disabled graphics too.
-std::vector<Graphic*> UiGraphicsInDrawOrder();
+/// Inactive objects are left out; disabled graphics too. Fills `out` (emptied
+/// first; its storage is kept).
+void UiGraphicsInDrawOrder(std::vector<Graphic*>& out);
 /// The raycastable graphics under a screen point, topmost first.
 std::vector<Graphic*> UiRaycastAll(glm::vec2 screenPoint);
 /// The topmost raycastable graphic under a screen point, or null.

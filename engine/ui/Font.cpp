@@ -1,8 +1,6 @@
 #include "engine/ui/Font.h"
 
-#include <fstream>
-#include <iterator>
-
+#include "engine/AssetFile.h"
 #include "engine/Log.h"
 
 #pragma GCC diagnostic push
@@ -30,9 +28,9 @@ FontAtlas& FontAtlas::Shared() {
 FontAtlas::FontAtlas(const std::string& regularFile, const std::string& boldFile) {
   const std::string files[2] = {regularFile, boldFile};
   for (int i = 0; i < 2; ++i) {
-    std::ifstream in(files[i], std::ios::binary);
     auto face = std::make_unique<Face>();
-    face->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::string bytes;
+    if (ReadWholeFile(files[i], bytes)) face->bytes.assign(bytes.begin(), bytes.end());
     if (face->bytes.empty() ||
         !stbtt_InitFont(&face->info, face->bytes.data(),
                         stbtt_GetFontOffsetForIndex(face->bytes.data(), 0))) {

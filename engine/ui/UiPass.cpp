@@ -37,7 +37,8 @@ const Sprite& UiPass::SpriteNamed(const UiDrawList& out, const std::string& name
 
 void UiPass::Fill(UiDrawList& out) {
   if (!Engine::HasCurrent() || !out.sprites) return;
-  const std::vector<Graphic*> graphics = UiGraphicsInDrawOrder();
+  const std::vector<Graphic*>& graphics = graphics_;
+  UiGraphicsInDrawOrder(graphics_);
   if (graphics.empty()) return;
   // Lay every text out first: new glyphs go into the atlas before it is drawn from.
   bool text = false;

@@ -15,6 +15,7 @@
 namespace eng {
 
 class Renderer;
+class Graphic;
 class Image;
 class Text;
 struct UiDrawList;
@@ -40,6 +41,7 @@ class UiPass {
   Connection connection_;
   std::vector<std::string> missingSprites_;
   std::vector<UiQuad> imageQuads_;
+  std::vector<Graphic*> graphics_;  // this frame's, in draw order (storage kept)
 };
 
 }  // namespace eng

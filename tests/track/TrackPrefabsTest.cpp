@@ -274,6 +274,67 @@ TEST_P(HazardBreakPrefab, ASmashedHazardFliesApartInPiecesAndDebrisThenIsGone) {
   EXPECT_FALSE(rig.player->IsDead());
 }
 
+// The objects called "Piece" in the running engine, switched on or off.
+std::vector<eng::GameObject*> Pieces(eng::Engine& engine) {
+  std::vector<eng::GameObject*> out;
+  for (eng::MeshRenderer* r : engine.FindObjectsOfType<eng::MeshRenderer>(true))
+    if (r->gameObject().name == "Piece") out.push_back(&r->gameObject());
+  return out;
+}
+
+TEST_P(HazardBreakPrefab, ABreakTakesThePiecesOfAnEndedOneAndMakesNoObjects) {
+  PrefabRig rig;
+  const std::string file = std::string("prefabs/track/") + GetParam() + ".json";
+  eng::GameObject* first = rig.Place(file, {0, 0, 5});
+  eng::GameObject* second = rig.Place(file, {0, 0, 40});
+  rig.world.Frames(1);  // the hazards start: their spare pieces are made now
+  const std::vector<eng::GameObject*> spares = Pieces(rig.world.engine());
+  const int parts = MeshParts(first);
+  ASSERT_GE(static_cast<int>(spares.size()), 2 * parts);
+  for (eng::GameObject* p : spares) EXPECT_FALSE(p->activeSelf());
+
+  // Breaks one at a time, each as the runner's blow would, with the first one
+  // ended before the second.
+  std::vector<glm::vec3> sizes[2];
+  std::vector<eng::Material*> looks[2];
+  eng::GameObject* hazards[2] = {first, second};
+  for (int h = 0; h < 2; ++h) {
+    HazardBreak* pieces = hazards[h]->GetComponentInChildren<HazardBreak>();
+    ASSERT_NE(pieces, nullptr);
+    // Each piece wears the material of its part: this hazard's, not the last break's.
+    std::vector<eng::Material*> worn;
+    for (eng::MeshRenderer* r : hazards[h]->GetComponentsInChildren<eng::MeshRenderer>()) {
+      if (r->sharedMaterials.empty()) continue;
+      if (r->mesh.shape.primitive != eng::Primitive::Compound) {
+        worn.push_back(r->sharedMaterials[0].get());
+        continue;
+      }
+      for (const eng::MeshPart& part : r->mesh.parts)
+        worn.push_back(r->sharedMaterials[std::min<std::size_t>(
+                                              static_cast<std::size_t>(std::max(part.slot, 0)),
+                                              r->sharedMaterials.size() - 1)]
+                           .get());
+    }
+    const glm::vec3 blow = hazards[h]->transform().position() + glm::vec3(0, 1, 0);
+    pieces->Break(*hazards[h], blow, {0, 0, 8});
+    hazards[h]->SetActive(false);
+    EXPECT_EQ(pieces->pieceCount(), parts);
+    for (eng::MeshRenderer* r : pieces->gameObject().GetComponentsInChildren<eng::MeshRenderer>()) {
+      EXPECT_NE(std::find(spares.begin(), spares.end(), &r->gameObject()), spares.end());
+      sizes[h].push_back(r->transform().localScale());
+      ASSERT_EQ(r->sharedMaterials.size(), 1u);
+      looks[h].push_back(r->sharedMaterials[0].get());
+      EXPECT_FALSE(r->castShadows);
+    }
+    EXPECT_EQ(looks[h], worn) << "break " << h;
+    rig.Seconds(2.0f);
+    EXPECT_EQ(Pieces(rig.world.engine()).size(), spares.size()) << "break " << h;
+    for (eng::GameObject* p : spares) EXPECT_FALSE(p->activeSelf()) << "break " << h;
+  }
+  // The second break's pieces are shaped as the first one's were: nothing carried over.
+  EXPECT_TRUE(sizes[1] == sizes[0]);
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, HazardBreakPrefab,
                          ::testing::Values("SpinningBlade", "Pendulum", "RailSaw"),
                          [](const auto& info) { return std::string(info.param); });

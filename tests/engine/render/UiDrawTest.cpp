@@ -275,18 +275,22 @@ int DarkPixels(const RgbaImage& img, const eng::Rect& r, bool inside) {
   return n;
 }
 
-TEST(UiDrawTest, TextDrawsItsGlyphsInsideItsRectangle) {
-  REQUIRE_GPU();
-  if (!eng::FontAtlas::Shared().ok()) GTEST_SKIP() << "no font files";
+// A canvas of one colour with "HELLO" in 72 reference pixels across its middle.
+std::string HelloOver(const char* back, const char* ink) {
   json label = Obj("Label", {Rect({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {500, 120}),
                              {{"type", "Text"},
                               {"text", "HELLO"},
                               {"fontSize", 72},
-                              {"color", "#000000"},
+                              {"color", ink},
                               {"alignment", "MiddleCenter"},
                               {"wrap", false}}});
-  test::TestWorld w(
-      {CanvasScene(json::array({Obj("Back", {FullScreen(), ImageOf("#ffffff")}), label}))});
+  return CanvasScene(json::array({Obj("Back", {FullScreen(), ImageOf(back)}), label}));
+}
+
+TEST(UiDrawTest, TextDrawsItsGlyphsInsideItsRectangle) {
+  REQUIRE_GPU();
+  if (!eng::FontAtlas::Shared().ok()) GTEST_SKIP() << "no font files";
+  test::TestWorld w({HelloOver("#ffffff", "#000000")});
   for (glm::ivec2 screen : {glm::ivec2(720, 1280), glm::ivec2(450, 800)}) {
     w.engine().input.SetScreenSize(screen.x, screen.y);
     if (screen.x == 720) w.Boot();
@@ -318,15 +322,7 @@ TEST(UiDrawTest, TextDrawsItsGlyphsInsideItsRectangle) {
 TEST(UiDrawTest, AnOutlineShowsLettersOverTheirOwnColourAndFadesWithThem) {
   REQUIRE_GPU();
   if (!eng::FontAtlas::Shared().ok()) GTEST_SKIP() << "no font files";
-  json label = Obj("Label", {Rect({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {500, 120}),
-                             {{"type", "Text"},
-                              {"text", "HELLO"},
-                              {"fontSize", 72},
-                              {"color", "#ff8000"},
-                              {"alignment", "MiddleCenter"},
-                              {"wrap", false}}});
-  test::TestWorld w(
-      {CanvasScene(json::array({Obj("Back", {FullScreen(), ImageOf("#ff8000")}), label}))});
+  test::TestWorld w({HelloOver("#ff8000", "#ff8000")});
   w.Boot();
   auto* text = Find(w, "Label")->GetComponent<eng::Text>();
   const eng::Rect r = text->screenRect();

@@ -112,8 +112,10 @@ TEST_F(EventSystemTest, HigherSortingOrderCanvasIsHitFirst) {
   eng::GameObject* front = uitest::MakeCanvas("Front", 5);
   uitest::MakeImage(front, "Top", {0, 0}, {720, 1280});
   EXPECT_EQ(eng::UiRaycast({10, 10})->name(), "Top");
+  std::vector<eng::Graphic*> drawn;
+  eng::UiGraphicsInDrawOrder(drawn);
   std::vector<std::string> order;
-  for (eng::Graphic* g : eng::UiGraphicsInDrawOrder()) order.push_back(g->name());
+  for (eng::Graphic* g : drawn) order.push_back(g->name());
   EXPECT_EQ(order, (std::vector<std::string>{"Back", "Low", "Top"}));
 }
 

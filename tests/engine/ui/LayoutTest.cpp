@@ -216,7 +216,9 @@ TEST_F(UiTreeTest, AWorldSpacePanelFloatsWhereTheCameraSeesItsPoint) {
   // point would land if it were mirrored onto the screen.
   canvas->transform().SetPosition({0, 0, -10});
   EXPECT_FALSE(panel->onScreen());
-  EXPECT_TRUE(eng::UiGraphicsInDrawOrder().empty());
+  std::vector<eng::Graphic*> drawn{bar};  // emptied, not added to
+  eng::UiGraphicsInDrawOrder(drawn);
+  EXPECT_TRUE(drawn.empty());
   EXPECT_EQ(eng::UiRaycast({225, 400}), nullptr);
   // Without a camera there is nowhere to float.
   canvas->transform().SetPosition({0, 0, 10});
