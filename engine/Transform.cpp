@@ -32,9 +32,20 @@ glm::vec3 Transform::lossyScale() const {
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {
+  if (worldAt_ != kNever && worldRevision() <= worldAt_) return world_;
   glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
                     glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
-  return parent_ ? parent_->localToWorldMatrix() * local : local;
+  world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+  worldAt_ = Clock();
+  return world_;
+}
+
+const glm::mat4& Transform::WorldToLocal() const {
+  if (worldInverseAt_ == kNever || worldRevision() > worldInverseAt_) {
+    worldInverse_ = glm::inverse(localToWorldMatrix());
+    worldInverseAt_ = Clock();
+  }
+  return worldInverse_;
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
@@ -42,7 +53,7 @@ glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
-  return glm::vec3(glm::inverse(localToWorldMatrix()) * glm::vec4(p, 1.0f));
+  return glm::vec3(WorldToLocal() * glm::vec4(p, 1.0f));
 }
 
 void Transform::LookAt(const glm::vec3& target, const glm::vec3& up) {
