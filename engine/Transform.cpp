@@ -19,7 +19,10 @@ void Transform::SetPosition(const glm::vec3& p) {
 }
 
 glm::quat Transform::rotation() const {
-  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+  if (worldRotationAt_ != kNever && worldRevision() <= worldRotationAt_) return worldRotation_;
+  worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+  worldRotationAt_ = Clock();
+  return worldRotation_;
 }
 
 void Transform::SetRotation(const glm::quat& q) {

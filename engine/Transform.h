@@ -96,15 +96,18 @@ class Transform final : public Component {
   void Touch() { revision_ = ++clock_; }
   static inline std::uint64_t clock_ = 0;
   std::uint64_t revision_ = 0;
-  // The world matrix and its inverse as last worked out, each with the clock
-  // reading it was worked out at: still right while worldRevision() is not
-  // above that. Worked out again from the same pose, they would come out the same.
+  // The world matrix, its inverse and the world rotation as last worked out,
+  // each with the clock reading it was worked out at: still right while
+  // worldRevision() is not above that (worked out again from the same poses,
+  // they would come out the same, bit for bit).
   static constexpr std::uint64_t kNever = ~std::uint64_t{0};
   const glm::mat4& WorldToLocal() const;
   mutable glm::mat4 world_{1.0f};
   mutable glm::mat4 worldInverse_{1.0f};
   mutable std::uint64_t worldAt_ = kNever;
   mutable std::uint64_t worldInverseAt_ = kNever;
+  mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable std::uint64_t worldRotationAt_ = kNever;
   friend class GameObject;
   friend class Component;
   friend class Engine;

@@ -1,6 +1,6 @@
-// A transform keeps its world matrix (and its inverse) from one ask to the
-// next. Whatever changes a transform or one above it, the next ask gives the
-// same matrix as working it out afresh from the local poses.
+// A transform keeps its world matrix, the matrix's inverse and its world
+// rotation from one ask to the next. Whatever changes a transform or one above
+// it, the next ask gives the same as working them out afresh from the local poses.
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,11 @@
 
 namespace {
 
-// The world matrix from the local poses, parent by parent.
+// The world rotation and matrix from the local poses, parent by parent.
+glm::quat RotationAfresh(const eng::Transform& t) {
+  return t.parent() ? RotationAfresh(*t.parent()) * t.localRotation() : t.localRotation();
+}
+
 glm::mat4 Afresh(const eng::Transform& t) {
   const glm::mat4 local = glm::translate(glm::mat4(1.0f), t.localPosition()) *
                           glm::mat4_cast(t.localRotation()) *
@@ -36,7 +40,7 @@ void PrintTo(const Change& c, std::ostream* os) {
 
 class WorldMatrix : public ::testing::TestWithParam<Change> {};
 
-TEST_P(WorldMatrix, IsWorkedOutAgainAfterAChangeAboveOrAtTheTransform) {
+TEST_P(WorldMatrix, AndRotationAreWorkedOutAgainAfterAChangeAtOrAbove) {
   test::TestWorld w;
   w.Boot();
   // a ─ b ─ c    d
@@ -52,6 +56,7 @@ TEST_P(WorldMatrix, IsWorkedOutAgainAfterAChangeAboveOrAtTheTransform) {
   for (auto& [name, tr] : t) {  // every matrix asked for once, so kept
     (void)tr->localToWorldMatrix();
     (void)tr->InverseTransformPoint(probe);
+    (void)tr->rotation();
   }
 
   GetParam().apply(t);
@@ -63,6 +68,7 @@ TEST_P(WorldMatrix, IsWorkedOutAgainAfterAChangeAboveOrAtTheTransform) {
               glm::vec3(glm::inverse(fresh) * glm::vec4(probe, 1)))
         << name;
     EXPECT_EQ(tr->TransformPoint(probe), glm::vec3(fresh * glm::vec4(probe, 1))) << name;
+    EXPECT_EQ(tr->rotation(), RotationAfresh(*tr)) << name;
   }
 }
 
