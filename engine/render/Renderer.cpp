@@ -365,7 +365,8 @@ void Renderer::SetFrameUniforms(const View& view) {
   frameUniforms_.ambientSky = Rgb(rs.ambientColor);
   frameUniforms_.ambientGround = Rgb(rs.ambientGroundColor);
   frameUniforms_.fog = rs.fog;
-  frameUniforms_.fogRange = {rs.fogStartDistance, rs.fogEndDistance};
+  frameUniforms_.fogRange = {rs.fogEndDistance,
+                             1.0f / std::max(rs.fogEndDistance - rs.fogStartDistance, 0.0001f)};
   frameUniforms_.fogColor = Rgb(rs.fogColor);
   frameUniforms_.shadowStrength = light ? std::clamp(light->shadowStrength, 0.0f, 1.0f) : 0.0f;
   glActiveTexture(GL_TEXTURE1);
@@ -556,9 +557,10 @@ GlProgram& Renderer::SurfaceProgram(bool lit, bool textured, bool shadows, bool 
     std::string defs;
     if (lit) defs += "#define LIT\n";
     if (textured) defs += "#define TEXTURED\n";
-    if (shadows) defs += "#define SHADOWS\n";
+    if (lit && shadows) defs += "#define SHADOWS\n";  // the sun only reaches lit surfaces
     if (fog) defs += "#define FOG\n";
-    v.program = std::make_unique<GlProgram>("surface", kSurfaceVertex, defs + kSurfaceFragment);
+    v.program =
+        std::make_unique<GlProgram>("surface", defs + kSurfaceVertex, defs + kSurfaceFragment);
   }
   GlProgram& p = *v.program;
   p.Use();

@@ -144,7 +144,7 @@ class Renderer {
     glm::vec3 cameraPos{0.0f}, lightDir{0, 1, 0}, lightColor{0.0f}, ambientSky{0.0f},
         ambientGround{0.0f};
     glm::vec3 fogColor{0.0f};
-    glm::vec2 fogRange{0.0f};
+    glm::vec2 fogRange{0.0f};  // the end, and 1 / (end - start)
     bool fog = false;
     float shadowStrength = 0;
   };
