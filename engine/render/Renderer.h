@@ -30,6 +30,7 @@
 #include "engine/Event.h"
 #include "engine/render/Gl.h"
 #include "engine/render/GlProgram.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/Pixels.h"
 #include "engine/render/SpriteBatch.h"
 #include "engine/render/Sprites.h"
@@ -107,6 +108,9 @@ class Renderer {
     std::vector<std::pair<std::uint32_t, std::uint32_t>> subMeshes;  // first index, count
     std::vector<glm::vec3> subMeshCentres;  // the middle of each sub-mesh's bounds
     glm::vec3 boundsMin{0.0f}, boundsMax{0.0f};
+    /// The ids of the same mesh with half and with a quarter of the facets,
+    /// once asked for (-1 before).
+    int coarser[2] = {-1, -1};
   };
   struct Item {
     const MeshRenderer* renderer;
@@ -162,8 +166,9 @@ class Renderer {
 
   // The steps of Render, in order.
   View BeginFrame(Engine& engine);
-  /// Every active renderer with its world bounds.
-  void CollectItems();
+  /// Every active renderer with its world bounds, and the mesh it is drawn
+  /// with at its size on the screen.
+  void CollectItems(const View& view);
   void ClearScreen(const View& view);
   /// The visible draws: solid ones near to far, then transparent ones far to
   /// near.
@@ -175,6 +180,11 @@ class Renderer {
   void EndFrame();
 
   int MeshFor(MeshRenderer& r);
+  /// The id of the mesh of `desc` (its key given), made the first time.
+  int MeshId(const std::string& key, const MeshDesc& desc);
+  /// Mesh `id` (made from `desc`) or a coarser copy, for a bounding sphere of
+  /// `pixels` radius on the screen.
+  const GpuMesh& MeshAtSize(int id, const MeshDesc& desc, float pixels);
   GlProgram& SurfaceProgram(bool lit, bool textured, bool shadows, bool fog);
   void ShadowPass(const std::vector<Item>& items, const Camera& cam, float aspect);
   /// Draws runs of draws that share a call, each run from consecutive
