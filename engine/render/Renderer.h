@@ -7,7 +7,8 @@
 //   camera)
 //   2. every active MeshRenderer of all loaded scenes that the main camera can
 //      see, solid materials first (lit: sun, hemisphere ambient, shadows,
-//      highlight, edge light; then linear fog)
+//      highlight, edge light; then linear fog); round meshes that are small
+//      on the screen with fewer facets (Coarser)
 //   3. the sky of the render settings, behind everything
 //   4. transparent materials, far to near
 //   5. world sprites: the live particles of every enabled ParticleSystem
