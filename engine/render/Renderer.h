@@ -225,6 +225,8 @@ class Renderer {
   RenderStats stats_;
   GLuint fontTexture_ = 0;
   std::uint64_t fontVersion_ = 0;
+  glm::ivec2 fontSize_{0};   // of the font texture as allocated
+  int fontSettledRows_ = 0;  // rows of it no later glyph changes
   UiDrawList ui_;
   struct ParticleOrder {
     float depth;
