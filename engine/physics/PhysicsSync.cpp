@@ -174,7 +174,7 @@ void PhysicsWorld::Impl::Rebuild(BodyRec& b, bool shapeChanged) {
   b.inWorld = true;
 }
 
-void PhysicsWorld::Impl::Sync(float dt) {
+void PhysicsWorld::Impl::Sync(float dt, Scope scope) {
   // Bodies first: which are live, and where their transforms stand.
   bool liveChanged = false;
   const std::uint64_t clock = Transform::Clock();
@@ -188,17 +188,16 @@ void PhysicsWorld::Impl::Sync(float dt) {
     b->live = live;
     b->listed = true;
     if (!b->live) continue;
-    if (rb.movePosition_) rb.transform().SetPosition(rb.movePositionTo_);
+    std::uint64_t moved = revision;
+    if (rb.movePosition_) {
+      rb.transform().SetPosition(rb.movePositionTo_);
+      moved = rb.transform().worldRevision();
+    }
     rb.movePosition_ = false;
-    const std::uint64_t moved = rb.transform().worldRevision();
     if (!b->posed || moved > b->posedAt) b->pose = WorldPose(rb.transform());
     b->posed = true;
     b->posedAt = Transform::Clock();
   }
-  const bool scan =
-      !scannedThisStep || registered || liveChanged || scannedAt != Transform::Clock();
-  if (scan)
-    for (auto& b : bodies) b->wanted.clear();
   if (liveChanged) {
     ++bodyRevision;
     // By object, and of two live bodies on one object the first registered.
@@ -210,22 +209,33 @@ void PhysicsWorld::Impl::Sync(float dt) {
       return LiveBody::Before(x, y) || (x.object == y.object && x.seq < y.seq);
     });
   }
+  const Scanned& seen = scanned[scope];
+  const bool scan = !seen.thisStep || seen.clock != Transform::Clock() ||
+                    seen.registrations != registrations || seen.bodyRevision != bodyRevision;
+  if (scan)
+    for (auto& b : bodies) b->wanted.clear();
 
   // Colliders: standalone objects, or parts of a body.
+  const bool solidsOnly = scope == kSolids;
   for (std::size_t i = 0, n = scan ? colliders.size() : 0; i < n; ++i) {
-    auto& rp = colliders[i];
-    ColliderRec& r = *rp;
+    ColliderRec& r = *colliders[i];
     Collider& c = *r.c;
+    // The mover's sweeps pass through triggers: a trigger that stays one
+    // waits for the step's sync.
+    if (solidsOnly && c.isTrigger && r.measures.trigger &&
+        (r.place == Kind::Trigger || r.place == Kind::None))
+      continue;
+    const std::uint64_t revision = c.transform().worldRevision();
     // A standalone object whose collider nothing has touched since it was
     // built stays as it is (switching things on or off touches the transform).
     // A part of a body the same: it is the same part again.
     if ((r.object || r.place == Kind::Body) && r.ownersAt == bodyRevision &&
-        r.syncedAt >= c.transform().worldRevision() && r.measures == MeasuresOf(c, r.kind)) {
+        r.syncedAt >= revision && SameMeasures(c, r.kind, r.measures)) {
       if (r.place == Kind::Body) r.owner->wanted.push_back(r.part);
       continue;
     }
     // Off, and nothing switched since it was found off.
-    if (r.offAt && r.offAt >= c.transform().worldRevision()) continue;
+    if (r.offAt && r.offAt >= revision) continue;
     r.offAt = 0;
     if (!c.isActiveAndEnabled()) {
       Detach(r);
@@ -301,11 +311,17 @@ void PhysicsWorld::Impl::Sync(float dt) {
         b.dampedFor[2] = dt;
       }
     }
-    btTransform frame = BodyFrame(b);
+    const bool moved = !b.placed || b.pose.pos != b.lastPos || b.pose.rot != b.lastRot;
     if (b.kinematic) {
-      if (!b.placed || b.pose.pos != b.lastPos || b.pose.rot != b.lastRot) b.movedAt = steps;
-      body.setWorldTransform(frame);
-      if (!b.placed) body.setInterpolationWorldTransform(frame);
+      // Bullet never moves a kinematic body: its frame stands until the
+      // transform moves or a rebuild shifts its centre of mass.
+      if (moved) b.movedAt = steps;
+      if (moved || b.framed != b.revision) {
+        btTransform frame = BodyFrame(b);
+        body.setWorldTransform(frame);
+        if (!b.placed) body.setInterpolationWorldTransform(frame);
+        b.framed = b.revision;
+      }
       // A kinematic body that has stood still for two steps (so the last step
       // found it at rest, with no speed) sleeps: the step leaves its bounds
       // and speed alone until it moves again.
@@ -317,7 +333,8 @@ void PhysicsWorld::Impl::Sync(float dt) {
       rb.pendingForce_ = rb.pendingAcceleration_ = rb.pendingImpulse_ = rb.pendingVelocity_ =
           glm::vec3(0.0f);
     } else {
-      if (!b.placed || b.pose.pos != b.lastPos || b.pose.rot != b.lastRot) {
+      if (moved) {
+        btTransform frame = BodyFrame(b);
         body.setWorldTransform(frame);  // game code moved it: teleport
         b.movedAt = steps;
         body.setInterpolationWorldTransform(frame);
@@ -343,9 +360,9 @@ void PhysicsWorld::Impl::Sync(float dt) {
 
   for (auto& j : joints) SyncJoint(*j);
   if (scan) {
-    scannedAt = Transform::Clock();
-    scannedThisStep = true;
-    registered = false;
+    // Having looked at everything, it has looked at the solids too.
+    for (int s = scope; s <= kSolids; ++s)
+      scanned[s] = {Transform::Clock(), registrations, bodyRevision, true};
   }
 }
 
@@ -365,14 +382,23 @@ void PhysicsWorld::Impl::SyncJoint(JointRec& jr) {
     if (!j.connectedBody) j.configuredFor_ = 0;
     return;
   }
-  auto scaleOf = [](const Rigidbody& rb) {
-    glm::vec3 s = WorldPose(rb.transform()).scale;
-    for (int i = 0; i < 3; ++i)
-      if (std::abs(s[i]) < 1e-6f) s[i] = 1.0f;
-    return s;
+  // The bodies' scales, found only when the joint is (re)configured or built.
+  glm::vec3 scaleA(0.0f), scaleB(0.0f);
+  bool scaled = false;
+  auto scales = [&] {
+    if (scaled) return;
+    auto scaleOf = [](const Rigidbody& rb) {
+      glm::vec3 s = WorldPose(rb.transform()).scale;
+      for (int i = 0; i < 3; ++i)
+        if (std::abs(s[i]) < 1e-6f) s[i] = 1.0f;
+      return s;
+    };
+    scaleA = scaleOf(*a->rb);
+    scaleB = scaleOf(*b->rb);
+    scaled = true;
   };
-  glm::vec3 scaleA = scaleOf(*a->rb), scaleB = scaleOf(*b->rb);
   if (j.configuredFor_ != b->rb->GetInstanceID()) {
+    scales();
     j.configuredFor_ = b->rb->GetInstanceID();
     glm::quat invB = glm::inverse(b->pose.rot);
     j.connectedRotation_ = glm::normalize(invB * a->pose.rot);
@@ -404,6 +430,7 @@ void PhysicsWorld::Impl::SyncJoint(JointRec& jr) {
   if (jr.constraint && jr.a == a && jr.b == b && jr.revA == a->revision && jr.revB == b->revision &&
       jr.settings == settings)
     return;
+  scales();
   RemoveConstraint(jr);
   btTransform frameA = Bt(j.anchor * scaleA - a->com, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
   btTransform frameB = Bt(j.connectedAnchor * scaleB - b->com, j.connectedRotation_);
@@ -452,7 +479,7 @@ void PhysicsWorld::Impl::Step(float dt) {
   WriteBack();
   ReportTriggers();
   ++steps;
-  scannedThisStep = false;
+  for (Scanned& s : scanned) s.thisStep = false;
   if (settleSteps > 0 && --settleSteps == 0 && addedSinceRebuild >= 32) {
     broadphase.optimize();
     addedSinceRebuild = 0;

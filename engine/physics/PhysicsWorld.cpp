@@ -62,7 +62,7 @@ Collider* PhysicsWorld::Impl::ColliderAt(const btCollisionObject* o, int child) 
 }
 
 void PhysicsWorld::Impl::Add(Collider* c) {
-  registered = true;
+  ++registrations;
   auto r = std::make_unique<ColliderRec>();
   r->c = c;
   colliderOf[c] = r.get();
@@ -70,7 +70,7 @@ void PhysicsWorld::Impl::Add(Collider* c) {
 }
 
 void PhysicsWorld::Impl::Remove(Collider* c) {
-  registered = true;
+  ++registrations;
   auto it = colliderOf.find(c);
   if (it == colliderOf.end()) return;
   ColliderRec* r = it->second;
@@ -88,7 +88,7 @@ void PhysicsWorld::Impl::Remove(Collider* c) {
 }
 
 void PhysicsWorld::Impl::Add(Rigidbody* rb) {
-  registered = true;
+  ++registrations;
   auto b = std::make_unique<BodyRec>();
   b->rb = rb;
   bodyOf[rb] = b.get();
@@ -96,7 +96,7 @@ void PhysicsWorld::Impl::Add(Rigidbody* rb) {
 }
 
 void PhysicsWorld::Impl::Remove(Rigidbody* rb) {
-  registered = true;
+  ++registrations;
   auto it = bodyOf.find(rb);
   if (it == bodyOf.end()) return;
   BodyRec* b = it->second;
@@ -112,14 +112,14 @@ void PhysicsWorld::Impl::Remove(Rigidbody* rb) {
 }
 
 void PhysicsWorld::Impl::Add(ConfigurableJoint* j) {
-  registered = true;
+  ++registrations;
   auto r = std::make_unique<JointRec>();
   r->j = j;
   joints.push_back(std::move(r));
 }
 
 void PhysicsWorld::Impl::Remove(ConfigurableJoint* j) {
-  registered = true;
+  ++registrations;
   for (auto& r : joints)
     if (r->j == j) RemoveConstraint(*r);
   std::erase_if(joints, [j](const auto& r) { return r->j == j; });

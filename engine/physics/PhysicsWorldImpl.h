@@ -20,6 +20,7 @@
 
 #include "engine/Object.h"
 #include "engine/Transform.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -152,6 +153,7 @@ struct BodyRec {
   bool useGravity = true;
   RigidbodyConstraints constraints{};
   int revision = 0;  // counts rebuilds: joints re-anchor on a change
+  int framed = -1;   // the revision Bullet's frame of a kinematic body was last set for
   Pose pose;         // the transform's world pose at the last sync
   bool placed = false;
   std::uint64_t movedAt = 0;  // the step in which the world last moved or rebuilt it
@@ -198,6 +200,34 @@ Capsule CharacterCapsule(const CharacterController& cc, const Pose& p);
 ColliderKind KindOf(const Collider& c);
 
 Measures MeasuresOf(const Collider& c, ColliderKind kind);
+
+// Whether the collider still measures `m` (the same as MeasuresOf(c, kind) == m,
+// without making a copy: a sync asks this of every collider).
+inline bool SameMeasures(const Collider& c, ColliderKind kind, const Measures& m) {
+  if (c.isTrigger != m.trigger) return false;
+  switch (kind) {
+    case ColliderKind::Box: {
+      auto& b = static_cast<const BoxCollider&>(c);
+      return b.center == m.center && b.size == m.size;
+    }
+    case ColliderKind::Sphere: {
+      auto& sp = static_cast<const SphereCollider&>(c);
+      return sp.center == m.center && sp.radius == m.radius;
+    }
+    case ColliderKind::Capsule: {
+      auto& cap = static_cast<const CapsuleCollider&>(c);
+      return cap.center == m.center && cap.radius == m.radius && cap.height == m.height &&
+             cap.direction == m.direction;
+    }
+    case ColliderKind::Character: {
+      auto& cc = static_cast<const CharacterController&>(c);
+      return cc.center == m.center && cc.radius == m.radius && cc.height == m.height;
+    }
+    case ColliderKind::Unknown:
+      break;
+  }
+  return MeasuresOf(c, kind) == m;
+}
 
 WorldShape ShapeOf(const Collider& c, ColliderKind kind, const Pose& p);
 
@@ -285,10 +315,18 @@ struct PhysicsWorld::Impl {
   std::uint64_t steps = 1;  // counts the steps; syncs before the first report see 1
   int settleSteps = 0;
   // A sync looks at every collider once a step, and again only when something
-  // was moved, switched or registered since it last looked.
-  std::uint64_t scannedAt = 0;  // the transform clock when the colliders were last looked at
-  bool scannedThisStep = false;
-  bool registered = true;  // a component came or went since
+  // was moved, switched or registered since it last looked. The character
+  // mover's sync looks only at what can block it: it leaves triggers to the
+  // step's sync (rays look at everything).
+  enum Scope { kAll = 0, kSolids = 1 };
+  struct Scanned {
+    std::uint64_t clock = 0;          // the transform clock then
+    std::uint64_t registrations = 0;  // `registrations` then
+    std::uint64_t bodyRevision = 0;   // `bodyRevision` then
+    bool thisStep = false;
+  };
+  Scanned scanned[2];
+  std::uint64_t registrations = 1;  // counts the components that came or went
 
   Impl() {
     world.setGravity(Bt(gravity));
@@ -350,7 +388,7 @@ struct PhysicsWorld::Impl {
   // Builds or rebuilds the body's shape and mass; it goes back into the world.
   void Rebuild(BodyRec& b, bool shapeChanged);
 
-  void Sync(float dt);
+  void Sync(float dt, Scope scope = kAll);
 
   void SyncJoint(JointRec& jr);
 
