@@ -322,13 +322,7 @@ void PhysicsWorld::Impl::Sync(float dt, Scope scope) {
         if (!b.placed) body.setInterpolationWorldTransform(frame);
         b.framed = b.revision;
       }
-      // A kinematic body that has stood still for two steps (so the last step
-      // found it at rest, with no speed) sleeps: the step leaves its bounds
-      // and speed alone until it moves again.
-      if (dt > 0) {
-        const int state = steps - b.movedAt >= 2 ? ISLAND_SLEEPING : DISABLE_DEACTIVATION;
-        if (body.getActivationState() != state) body.forceActivationState(state);
-      }
+      if (dt > 0) Rest(b);
       rb.velocitySet_ = rb.angularVelocitySet_ = false;
       rb.pendingForce_ = rb.pendingAcceleration_ = rb.pendingImpulse_ = rb.pendingVelocity_ =
           glm::vec3(0.0f);
@@ -364,6 +358,17 @@ void PhysicsWorld::Impl::Sync(float dt, Scope scope) {
     for (int s = scope; s <= kSolids; ++s)
       scanned[s] = {Transform::Clock(), registrations, bodyRevision, true};
   }
+}
+
+void PhysicsWorld::Impl::Rest(BodyRec& b) {
+  // A kinematic body that has stood still for two steps (so the last step
+  // found it at rest, with no speed) sleeps: the step leaves its bounds and
+  // speed alone until it moves again. One without solid parts touches
+  // nothing: unless a joint holds it, its bounds and speed serve nobody.
+  btRigidBody& body = *b.body;
+  const bool still = steps - b.movedAt >= 2 || (b.empty() && body.getNumConstraintRefs() == 0);
+  const int state = still ? ISLAND_SLEEPING : DISABLE_DEACTIVATION;
+  if (body.getActivationState() != state) body.forceActivationState(state);
 }
 
 void PhysicsWorld::Impl::SyncJoint(JointRec& jr) {
@@ -456,6 +461,9 @@ void PhysicsWorld::Impl::SyncJoint(JointRec& jr) {
   jr.constraint->setAngularLowerLimit({lo[0], lo[1], lo[2]});
   jr.constraint->setAngularUpperLimit({hi[0], hi[1], hi[2]});
   world.addConstraint(jr.constraint.get(), !j.enableCollision);
+  // A kinematic body the joint holds keeps its speed up to date from now on.
+  for (BodyRec* held : {a, b})
+    if (held->kinematic && held->empty()) Rest(*held);
   jr.a = a;
   jr.b = b;
   jr.revA = a->revision;

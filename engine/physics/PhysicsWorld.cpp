@@ -20,18 +20,6 @@ PhysicsWorld::Impl::~Impl() {
   ForgetWorldPoses();
 }
 
-PhysicsWorld::Impl::Info PhysicsWorld::Impl::InfoOf(const btCollisionObject* o) {
-  Info i;
-  i.kind = KindOfObject(o);
-  if (i.kind == Kind::Body) {
-    i.body = static_cast<BodyRec*>(o->getUserPointer());
-  } else {
-    i.col = static_cast<ColliderRec*>(o->getUserPointer());
-    if (i.col) i.body = i.col->owner;
-  }
-  return i;
-}
-
 Transform* PhysicsWorld::Impl::TransformOf(const Info& i) {
   if (i.kind == Kind::Body) return &i.body->rb->transform();
   return i.col ? &i.col->c->transform() : nullptr;
@@ -49,16 +37,6 @@ bool PhysicsWorld::Impl::Pairs(const btCollisionObject* o0, const btCollisionObj
   auto dynamic = [](const Info& i) { return i.kind == Kind::Body && !i.body->kinematic; };
   if (a.kind == Kind::Trigger || b.kind == Kind::Trigger) return moving(a) || moving(b);
   return dynamic(a) || dynamic(b);
-}
-
-/// The collider behind a contact or ray hit on `o` (`child`: compound index).
-Collider* PhysicsWorld::Impl::ColliderAt(const btCollisionObject* o, int child) {
-  Info i = InfoOf(o);
-  if (i.kind != Kind::Body) return i.col ? i.col->c : nullptr;
-  auto& kids = i.body->children;
-  return child >= 0 && child < static_cast<int>(kids.size())
-             ? kids[static_cast<std::size_t>(child)].c
-             : nullptr;
 }
 
 void PhysicsWorld::Impl::Add(Collider* c) {

@@ -348,14 +348,33 @@ struct PhysicsWorld::Impl {
     BodyRec* body = nullptr;  // the body, or the one carrying a trigger
   };
 
-  static Info InfoOf(const btCollisionObject* o);
+  static Info InfoOf(const btCollisionObject* o) {
+    Info i;
+    i.kind = KindOfObject(o);
+    if (i.kind == Kind::Body) {
+      i.body = static_cast<BodyRec*>(o->getUserPointer());
+    } else {
+      i.col = static_cast<ColliderRec*>(o->getUserPointer());
+      if (i.col) i.body = i.col->owner;
+    }
+    return i;
+  }
 
   static Transform* TransformOf(const Info& i);
 
   static bool Pairs(const btCollisionObject* o0, const btCollisionObject* o1);
 
   /// The collider behind a contact or ray hit on `o` (`child`: compound index).
-  static Collider* ColliderAt(const btCollisionObject* o, int child);
+  static Collider* ColliderAt(const btCollisionObject* o, int child) {
+    return ColliderAt(InfoOf(o), child);
+  }
+  static Collider* ColliderAt(const Info& i, int child) {
+    if (i.kind != Kind::Body) return i.col ? i.col->c : nullptr;
+    auto& kids = i.body->children;
+    return child >= 0 && child < static_cast<int>(kids.size())
+               ? kids[static_cast<std::size_t>(child)].c
+               : nullptr;
+  }
 
   // ---- registration ----
 
@@ -389,6 +408,9 @@ struct PhysicsWorld::Impl {
   void Rebuild(BodyRec& b, bool shapeChanged);
 
   void Sync(float dt, Scope scope = kAll);
+
+  // Puts a kinematic body to sleep, or wakes it, by how lately it moved.
+  void Rest(BodyRec& b);
 
   void SyncJoint(JointRec& jr);
 
@@ -428,11 +450,21 @@ struct PhysicsWorld::Impl {
 
   static int Parts(const btCollisionObject* o);
   static int First(const btCollisionObject* o);
-  static std::uint64_t MovedAt(const btCollisionObject* o);
+  static std::uint64_t MovedAt(const Info& i) {
+    if (i.kind == Kind::Body) return i.body->movedAt;
+    return i.col ? i.col->movedAt : 0;
+  }
 
-  // Records that part `i0` of `o0` and part `i1` of `o1` touch (one of them a trigger).
-  static void Touching(const btCollisionObject* o0, int i0, const btCollisionObject* o1, int i1,
-                       std::vector<Contact>& out);
+  // Records that part `p0` of `a` and part `p1` of `b` touch (one of them a trigger).
+  static void Touching(const Info& a, int p0, const Info& b, int p1, std::vector<Contact>& out) {
+    Collider* c0 = ColliderAt(a, p0);
+    Collider* c1 = ColliderAt(b, p1);
+    if (!c0 || !c1) return;
+    const bool t0 = a.kind == Kind::Trigger, t1 = b.kind == Kind::Trigger;
+    // The trigger goes first; of two triggers, the older one.
+    if (!t0 || (t1 && c1->GetInstanceID() < c0->GetInstanceID())) std::swap(c0, c1);
+    out.push_back(Contact{c0->GetInstanceID(), c1->GetInstanceID(), c0, c1});
+  }
 
   // The step's own contact pass leaves pairs with a trigger alone.
   static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d,
