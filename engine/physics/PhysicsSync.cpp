@@ -22,6 +22,7 @@ namespace eng {
 
 void PhysicsWorld::Impl::Detach(ColliderRec& r) {
   if (r.object) world.removeCollisionObject(r.object.get());
+  if (r.object && r.place == Kind::Character) std::erase(characters, &r);
   r.object.reset();
   r.shape.reset();
   r.place = Kind::None;
@@ -63,6 +64,7 @@ void PhysicsWorld::Impl::Standalone(ColliderRec& r, Kind place, BodyRec* owner,
     const int all = btBroadphaseProxy::AllFilter, fixed = btBroadphaseProxy::StaticFilter;
     world.addCollisionObject(r.object.get(), still ? fixed : btBroadphaseProxy::DefaultFilter,
                              still ? all ^ fixed : all);
+    if (place == Kind::Character) characters.push_back(&r);
     ++addedSinceRebuild;
     settleSteps = 3;
     r.movedAt = steps;
@@ -225,7 +227,8 @@ void PhysicsWorld::Impl::Sync(float dt, Scope scope) {
     if (solidsOnly && c.isTrigger && r.measures.trigger &&
         (r.place == Kind::Trigger || r.place == Kind::None))
       continue;
-    const std::uint64_t revision = c.transform().worldRevision();
+    if (!r.t) r.t = &c.transform();  // not yet on an object when it registered
+    const std::uint64_t revision = r.t->worldRevision();
     // A standalone object whose collider nothing has touched since it was
     // built stays as it is (switching things on or off touches the transform).
     // A part of a body the same: it is the same part again.
@@ -478,10 +481,15 @@ void PhysicsWorld::Impl::Step(float dt) {
   } else if (dt > 0) {
     // Nothing falls, is pushed or is held by a joint: of the step only the
     // kinematic bodies' speeds, the bounds and the pairs are left to do.
+    // What is awake is what moves: the kinematic bodies that moved lately and
+    // the characters. (Nothing here hangs on the order their bounds come in:
+    // no contact is solved, and trigger contacts are sorted.)
     for (auto& b : bodies)
-      if (b->live && b->inWorld && b->body->getActivationState() != ISLAND_SLEEPING)
+      if (b->live && b->inWorld && b->body->getActivationState() != ISLAND_SLEEPING) {
         b->body->saveKinematicState(dt);
-    world.updateAabbs();
+        world.updateSingleAabb(b->body.get());
+      }
+    for (ColliderRec* r : characters) world.updateSingleAabb(r->object.get());
     world.computeOverlappingPairs();
   }
   WriteBack();

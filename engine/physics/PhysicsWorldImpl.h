@@ -13,6 +13,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -116,6 +117,7 @@ struct Child {
 
 struct ColliderRec {
   Collider* c = nullptr;
+  const Transform* t = nullptr;  // the collider's own, once a sync has seen it
   ColliderKind kind =
       ColliderKind::Unknown;  // found at the first sync (not yet known when registered)
   Kind place = Kind::None;
@@ -204,24 +206,28 @@ Measures MeasuresOf(const Collider& c, ColliderKind kind);
 // Whether the collider still measures `m` (the same as MeasuresOf(c, kind) == m,
 // without making a copy: a sync asks this of every collider).
 inline bool SameMeasures(const Collider& c, ColliderKind kind, const Measures& m) {
+  // glm compares vectors bit for bit, and so does this.
+  auto same = [](const glm::vec3& a, const glm::vec3& b) {
+    return std::memcmp(&a, &b, sizeof(glm::vec3)) == 0;
+  };
   if (c.isTrigger != m.trigger) return false;
   switch (kind) {
     case ColliderKind::Box: {
       auto& b = static_cast<const BoxCollider&>(c);
-      return b.center == m.center && b.size == m.size;
+      return same(b.center, m.center) && same(b.size, m.size);
     }
     case ColliderKind::Sphere: {
       auto& sp = static_cast<const SphereCollider&>(c);
-      return sp.center == m.center && sp.radius == m.radius;
+      return same(sp.center, m.center) && sp.radius == m.radius;
     }
     case ColliderKind::Capsule: {
       auto& cap = static_cast<const CapsuleCollider&>(c);
-      return cap.center == m.center && cap.radius == m.radius && cap.height == m.height &&
+      return same(cap.center, m.center) && cap.radius == m.radius && cap.height == m.height &&
              cap.direction == m.direction;
     }
     case ColliderKind::Character: {
       auto& cc = static_cast<const CharacterController&>(c);
-      return cc.center == m.center && cc.radius == m.radius && cc.height == m.height;
+      return same(cc.center, m.center) && cc.radius == m.radius && cc.height == m.height;
     }
     case ColliderKind::Unknown:
       break;
@@ -274,6 +280,7 @@ struct PhysicsWorld::Impl {
   const glm::vec3 gravity{0.0f, -9.81f, 0.0f};
 
   std::vector<std::unique_ptr<ColliderRec>> colliders;  // registration order
+  std::vector<ColliderRec*> characters;                  // the ones in the world
   std::vector<std::unique_ptr<BodyRec>> bodies;
   std::vector<std::unique_ptr<JointRec>> joints;
   std::unordered_map<const Collider*, ColliderRec*> colliderOf;
