@@ -280,7 +280,7 @@ struct PhysicsWorld::Impl {
   const glm::vec3 gravity{0.0f, -9.81f, 0.0f};
 
   std::vector<std::unique_ptr<ColliderRec>> colliders;  // registration order
-  std::vector<ColliderRec*> characters;                  // the ones in the world
+  std::vector<ColliderRec*> characters;                 // the ones in the world
   std::vector<std::unique_ptr<BodyRec>> bodies;
   std::vector<std::unique_ptr<JointRec>> joints;
   std::unordered_map<const Collider*, ColliderRec*> colliderOf;
