@@ -4,6 +4,9 @@
 // trigger solid) must still reach the next character sweep, the next step's
 // trigger reports and the next ray.
 
+#include <cstdint>
+#include <functional>
+
 #include "tests/engine/physics/PhysicsTestUtil.h"
 
 namespace {
@@ -146,6 +149,54 @@ TEST_P(SeenAfterChange, ByTheNextStepsTriggers) {
   Apply(box);
   Steps(1);
   EXPECT_EQ(log->events, std::vector<std::string>{"enter visitor"});
+}
+
+// The stamp a sync goes by: whatever changes above a transform shows in its
+// world revision, also after the change stopped spreading at a transform
+// changed earlier since the clock was read.
+TEST_F(PhysicsTest, AChangeAboveATransformRaisesItsWorldRevision) {
+  eng::GameObject* a = Make("a", {0, 0, 0});
+  eng::GameObject* b = Make("b", {0, 0, 0}, &a->transform());
+  eng::GameObject* c = Make("c", {0, 0, 0}, &b->transform());
+  eng::GameObject* x = Make("x", {0, 0, 0});
+  const eng::Transform& leaf = c->transform();
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+    const eng::Transform* below;
+  };
+  const Change changes[] = {
+      {"root moved",
+       [&] {
+         a->transform().SetLocalPosition({1, 0, 0});
+       },
+       &leaf},
+      {"middle turned, then the root moved without a reading between",
+       [&] {
+         b->transform().SetLocalRotation(glm::angleAxis(0.5f, glm::vec3(0, 1, 0)));
+         a->transform().SetLocalPosition({2, 0, 0});
+       },
+       &leaf},
+      {"root moved again",
+       [&] {
+         a->transform().SetLocalScale({2, 2, 2});
+       },
+       &leaf},
+      {"put under the leaf", [&] { x->transform().SetParent(&c->transform(), false); },
+       &x->transform()},
+      {"root moved above the newcomer",
+       [&] {
+         a->transform().SetLocalPosition({3, 0, 0});
+       },
+       &x->transform()},
+      {"middle switched off", [&] { b->SetActive(false); }, &x->transform()},
+      {"component on the root switched", [&] { Box(a)->SetEnabled(false); }, &x->transform()},
+  };
+  for (const Change& change : changes) {
+    const std::uint64_t read = eng::Transform::Clock();
+    change.apply();
+    EXPECT_GT(change.below->worldRevision(), read) << change.what;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, SeenAfterChange,
