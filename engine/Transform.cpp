@@ -79,13 +79,6 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   }
 }
 
-void Transform::Spread(std::uint64_t at) {
-  const bool marked = worldRevision_ > read_;
-  worldRevision_ = at;
-  if (marked) return;
-  for (Transform* c : children_) c->Spread(at);
-}
-
 int Transform::GetSiblingIndex() const {
   if (!parent_) return 0;
   auto& sib = parent_->children_;

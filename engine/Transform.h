@@ -80,28 +80,20 @@ class Transform final : public Component {
   /// one of its components was switched on or off or retired, on a clock that
   /// counts every such change of every transform of the process.
   std::uint64_t revision() const { return revision_; }
-  /// Not below the latest revision of this transform and its ancestors (a
-  /// change spreads down the hierarchy as it happens): its world pose is as it
-  /// was at any clock reading not below this.
-  std::uint64_t worldRevision() const { return worldRevision_; }
-  /// The clock's reading now.
-  static std::uint64_t Clock() {
-    read_ = clock_;
-    return clock_;
+  /// The latest revision of this transform and its ancestors: its world pose
+  /// is as it was at any clock reading not below this.
+  std::uint64_t worldRevision() const {
+    std::uint64_t r = revision_;
+    for (const Transform* t = parent_; t; t = t->parent_) r = r > t->revision_ ? r : t->revision_;
+    return r;
   }
+  /// The clock's reading now.
+  static std::uint64_t Clock() { return clock_; }
 
  private:
-  void Touch() {
-    revision_ = ++clock_;
-    Spread(clock_);
-  }
-  // Marks this transform and everything below it changed at `at`. What was
-  // marked after the clock was last read is marked all the way down already.
-  void Spread(std::uint64_t at);
+  void Touch() { revision_ = ++clock_; }
   static inline std::uint64_t clock_ = 0;
-  static inline std::uint64_t read_ = 0;  // the clock when it was last read
   std::uint64_t revision_ = 0;
-  std::uint64_t worldRevision_ = 0;
   friend class GameObject;
   friend class Component;
   friend class Engine;
