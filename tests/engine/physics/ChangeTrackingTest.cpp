@@ -151,9 +151,8 @@ TEST_P(SeenAfterChange, ByTheNextStepsTriggers) {
   EXPECT_EQ(log->events, std::vector<std::string>{"enter visitor"});
 }
 
-// The stamp a sync goes by: whatever changes above a transform shows in its
-// world revision, also after the change stopped spreading at a transform
-// changed earlier since the clock was read.
+// The stamp a sync goes by: whatever changes above a transform (a move, a
+// turn, a scale, a new parent, a switch) shows in its world revision.
 TEST_F(PhysicsTest, AChangeAboveATransformRaisesItsWorldRevision) {
   eng::GameObject* a = Make("a", {0, 0, 0});
   eng::GameObject* b = Make("b", {0, 0, 0}, &a->transform());
@@ -171,7 +170,7 @@ TEST_F(PhysicsTest, AChangeAboveATransformRaisesItsWorldRevision) {
          a->transform().SetLocalPosition({1, 0, 0});
        },
        &leaf},
-      {"middle turned, then the root moved without a reading between",
+      {"middle turned, then the root moved",
        [&] {
          b->transform().SetLocalRotation(glm::angleAxis(0.5f, glm::vec3(0, 1, 0)));
          a->transform().SetLocalPosition({2, 0, 0});
