@@ -62,9 +62,39 @@ class PathTracker {
   std::vector<Level> levels_;
 };
 
+// The parser's own tree builder with the depth limit and nothing else: most
+// files are fine, and keeping the path for a message costs about as much as
+// the parse itself. False (or a parse error thrown) when the file is not fine.
+class DepthLimitedTree : public nlohmann::detail::json_sax_dom_parser<json> {
+ public:
+  using Tree = nlohmann::detail::json_sax_dom_parser<json>;
+  explicit DepthLimitedTree(json& root) : Tree(root, true) {}
+  bool start_object(std::size_t n) { return ++depth_ <= kMaxAssetDepth && Tree::start_object(n); }
+  bool start_array(std::size_t n) { return ++depth_ <= kMaxAssetDepth && Tree::start_array(n); }
+  bool end_object() {
+    --depth_;
+    return Tree::end_object();
+  }
+  bool end_array() {
+    --depth_;
+    return Tree::end_array();
+  }
+
+ private:
+  int depth_ = 0;
+};
+
 }  // namespace
 
 json ParseAssetJson(const std::string& text, const std::string& file) {
+  // A file that parses within the depth limit is taken as it is; anything
+  // else is read again with the path kept, to say what is wrong and where.
+  try {
+    json doc;
+    DepthLimitedTree tree(doc);
+    if (json::sax_parse(text, &tree)) return doc;
+  } catch (const json::exception&) {
+  }
   PathTracker at;
   try {
     return json::parse(text, [&](int depth, json::parse_event_t event, json& parsed) {

@@ -1,6 +1,7 @@
 #include "engine/audio/SoundBank.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <filesystem>
 
@@ -52,11 +53,16 @@ std::string SoundBank::ParseWav(const std::string& b, Clip& out) {
       const std::size_t frames = size / (2u * static_cast<std::size_t>(channels));
       out.rate = rate;
       out.samples.resize(frames);
-      for (std::size_t i = 0; i < frames; ++i) {
-        int sum = 0;
-        for (int c = 0; c < channels; ++c)
-          sum += static_cast<std::int16_t>(U16(b, body + (i * channels + c) * 2));
-        out.samples[i] = static_cast<std::int16_t>(sum / channels);
+      if (channels == 1 && std::endian::native == std::endian::little) {
+        // Mono little-endian samples (every sound of the game) are the clip as they stand.
+        if (frames > 0) std::memcpy(out.samples.data(), b.data() + body, frames * 2);
+      } else {
+        for (std::size_t i = 0; i < frames; ++i) {
+          int sum = 0;
+          for (int c = 0; c < channels; ++c)
+            sum += static_cast<std::int16_t>(U16(b, body + (i * channels + c) * 2));
+          out.samples[i] = static_cast<std::int16_t>(sum / channels);
+        }
       }
       if (frames == 0) return "no samples";
       return "";

@@ -152,7 +152,7 @@ glm::vec3 PhysicsWorld::Impl::Slide(const ColliderRec& r, glm::vec3 centre, glm:
 
 CollisionFlags PhysicsWorld::Impl::Move(CharacterController& cc, const glm::vec3& motion) {
   if (!cc.isActiveAndEnabled()) return CollisionFlags::None;
-  Sync(0.0f);
+  Sync(0.0f, kSolids);
   auto it = colliderOf.find(&cc);
   if (it == colliderOf.end() || !it->second->object) return CollisionFlags::None;
   ColliderRec& r = *it->second;
@@ -193,11 +193,12 @@ CollisionFlags PhysicsWorld::Impl::Move(CharacterController& cc, const glm::vec3
     }
   }
 
-  const bool synced = scannedAt == Transform::Clock();
+  const std::uint64_t before = Transform::Clock();
   cc.transform().SetPosition(pose.pos + (end - cap.centre));
   r.syncedAt = Transform::Clock();
   r.movedAt = steps;
-  if (synced) scannedAt = r.syncedAt;  // the world holds the move already
+  for (Scanned& s : scanned)
+    if (s.clock == before) s.clock = r.syncedAt;  // the world holds the move already
   btTransform t = Bt(end, glm::quat(1, 0, 0, 0));
   r.object->setWorldTransform(t);
   cc.flags_ = static_cast<CollisionFlags>(flags);

@@ -22,6 +22,7 @@ namespace eng {
 
 void PhysicsWorld::Impl::Detach(ColliderRec& r) {
   if (r.object) world.removeCollisionObject(r.object.get());
+  if (r.object && r.place == Kind::Character) std::erase(characters, &r);
   r.object.reset();
   r.shape.reset();
   r.place = Kind::None;
@@ -63,6 +64,7 @@ void PhysicsWorld::Impl::Standalone(ColliderRec& r, Kind place, BodyRec* owner,
     const int all = btBroadphaseProxy::AllFilter, fixed = btBroadphaseProxy::StaticFilter;
     world.addCollisionObject(r.object.get(), still ? fixed : btBroadphaseProxy::DefaultFilter,
                              still ? all ^ fixed : all);
+    if (place == Kind::Character) characters.push_back(&r);
     ++addedSinceRebuild;
     settleSteps = 3;
     r.movedAt = steps;
@@ -174,7 +176,7 @@ void PhysicsWorld::Impl::Rebuild(BodyRec& b, bool shapeChanged) {
   b.inWorld = true;
 }
 
-void PhysicsWorld::Impl::Sync(float dt) {
+void PhysicsWorld::Impl::Sync(float dt, Scope scope) {
   // Bodies first: which are live, and where their transforms stand.
   bool liveChanged = false;
   const std::uint64_t clock = Transform::Clock();
@@ -188,17 +190,16 @@ void PhysicsWorld::Impl::Sync(float dt) {
     b->live = live;
     b->listed = true;
     if (!b->live) continue;
-    if (rb.movePosition_) rb.transform().SetPosition(rb.movePositionTo_);
+    std::uint64_t moved = revision;
+    if (rb.movePosition_) {
+      rb.transform().SetPosition(rb.movePositionTo_);
+      moved = rb.transform().worldRevision();
+    }
     rb.movePosition_ = false;
-    const std::uint64_t moved = rb.transform().worldRevision();
     if (!b->posed || moved > b->posedAt) b->pose = WorldPose(rb.transform());
     b->posed = true;
     b->posedAt = Transform::Clock();
   }
-  const bool scan =
-      !scannedThisStep || registered || liveChanged || scannedAt != Transform::Clock();
-  if (scan)
-    for (auto& b : bodies) b->wanted.clear();
   if (liveChanged) {
     ++bodyRevision;
     // By object, and of two live bodies on one object the first registered.
@@ -210,22 +211,34 @@ void PhysicsWorld::Impl::Sync(float dt) {
       return LiveBody::Before(x, y) || (x.object == y.object && x.seq < y.seq);
     });
   }
+  const Scanned& seen = scanned[scope];
+  const bool scan = !seen.thisStep || seen.clock != Transform::Clock() ||
+                    seen.registrations != registrations || seen.bodyRevision != bodyRevision;
+  if (scan)
+    for (auto& b : bodies) b->wanted.clear();
 
   // Colliders: standalone objects, or parts of a body.
+  const bool solidsOnly = scope == kSolids;
   for (std::size_t i = 0, n = scan ? colliders.size() : 0; i < n; ++i) {
-    auto& rp = colliders[i];
-    ColliderRec& r = *rp;
+    ColliderRec& r = *colliders[i];
     Collider& c = *r.c;
+    // The mover's sweeps pass through triggers: a trigger that stays one
+    // waits for the step's sync.
+    if (solidsOnly && c.isTrigger && r.measures.trigger &&
+        (r.place == Kind::Trigger || r.place == Kind::None))
+      continue;
+    if (!r.t) r.t = &c.transform();  // not yet on an object when it registered
+    const std::uint64_t revision = r.t->worldRevision();
     // A standalone object whose collider nothing has touched since it was
     // built stays as it is (switching things on or off touches the transform).
     // A part of a body the same: it is the same part again.
     if ((r.object || r.place == Kind::Body) && r.ownersAt == bodyRevision &&
-        r.syncedAt >= c.transform().worldRevision() && r.measures == MeasuresOf(c, r.kind)) {
+        r.syncedAt >= revision && SameMeasures(c, r.kind, r.measures)) {
       if (r.place == Kind::Body) r.owner->wanted.push_back(r.part);
       continue;
     }
     // Off, and nothing switched since it was found off.
-    if (r.offAt && r.offAt >= c.transform().worldRevision()) continue;
+    if (r.offAt && r.offAt >= revision) continue;
     r.offAt = 0;
     if (!c.isActiveAndEnabled()) {
       Detach(r);
@@ -301,23 +314,27 @@ void PhysicsWorld::Impl::Sync(float dt) {
         b.dampedFor[2] = dt;
       }
     }
-    btTransform frame = BodyFrame(b);
+    const bool moved = !b.placed || b.pose.pos != b.lastPos || b.pose.rot != b.lastRot;
     if (b.kinematic) {
-      if (!b.placed || b.pose.pos != b.lastPos || b.pose.rot != b.lastRot) b.movedAt = steps;
-      body.setWorldTransform(frame);
-      if (!b.placed) body.setInterpolationWorldTransform(frame);
-      // A kinematic body that has stood still for two steps (so the last step
-      // found it at rest, with no speed) sleeps: the step leaves its bounds
-      // and speed alone until it moves again.
-      if (dt > 0) {
-        const int state = steps - b.movedAt >= 2 ? ISLAND_SLEEPING : DISABLE_DEACTIVATION;
-        if (body.getActivationState() != state) body.forceActivationState(state);
+      // Bullet never moves a kinematic body: its frame stands until the
+      // transform moves or a rebuild shifts its centre of mass.
+      if (moved) b.movedAt = steps;
+      if (moved || b.framed != b.revision) {
+        btTransform frame = BodyFrame(b);
+        body.setWorldTransform(frame);
+        if (!b.placed) body.setInterpolationWorldTransform(frame);
+        b.framed = b.revision;
+        // Asleep, the step would leave its bounds where they were: sweeps and
+        // rays before the step must find it where it is now.
+        if (!body.isActive()) world.updateSingleAabb(&body);
       }
+      if (dt > 0) Rest(b);
       rb.velocitySet_ = rb.angularVelocitySet_ = false;
       rb.pendingForce_ = rb.pendingAcceleration_ = rb.pendingImpulse_ = rb.pendingVelocity_ =
           glm::vec3(0.0f);
     } else {
-      if (!b.placed || b.pose.pos != b.lastPos || b.pose.rot != b.lastRot) {
+      if (moved) {
+        btTransform frame = BodyFrame(b);
         body.setWorldTransform(frame);  // game code moved it: teleport
         b.movedAt = steps;
         body.setInterpolationWorldTransform(frame);
@@ -343,10 +360,21 @@ void PhysicsWorld::Impl::Sync(float dt) {
 
   for (auto& j : joints) SyncJoint(*j);
   if (scan) {
-    scannedAt = Transform::Clock();
-    scannedThisStep = true;
-    registered = false;
+    // Having looked at everything, it has looked at the solids too.
+    for (int s = scope; s <= kSolids; ++s)
+      scanned[s] = {Transform::Clock(), registrations, bodyRevision, true};
   }
+}
+
+void PhysicsWorld::Impl::Rest(BodyRec& b) {
+  // A kinematic body that has stood still for two steps (so the last step
+  // found it at rest, with no speed) sleeps: the step leaves its bounds and
+  // speed alone until it moves again. One without solid parts touches
+  // nothing: unless a joint holds it, its bounds and speed serve nobody.
+  btRigidBody& body = *b.body;
+  const bool still = steps - b.movedAt >= 2 || (b.empty() && body.getNumConstraintRefs() == 0);
+  const int state = still ? ISLAND_SLEEPING : DISABLE_DEACTIVATION;
+  if (body.getActivationState() != state) body.forceActivationState(state);
 }
 
 void PhysicsWorld::Impl::SyncJoint(JointRec& jr) {
@@ -365,14 +393,23 @@ void PhysicsWorld::Impl::SyncJoint(JointRec& jr) {
     if (!j.connectedBody) j.configuredFor_ = 0;
     return;
   }
-  auto scaleOf = [](const Rigidbody& rb) {
-    glm::vec3 s = WorldPose(rb.transform()).scale;
-    for (int i = 0; i < 3; ++i)
-      if (std::abs(s[i]) < 1e-6f) s[i] = 1.0f;
-    return s;
+  // The bodies' scales, found only when the joint is (re)configured or built.
+  glm::vec3 scaleA(0.0f), scaleB(0.0f);
+  bool scaled = false;
+  auto scales = [&] {
+    if (scaled) return;
+    auto scaleOf = [](const Rigidbody& rb) {
+      glm::vec3 s = WorldPose(rb.transform()).scale;
+      for (int i = 0; i < 3; ++i)
+        if (std::abs(s[i]) < 1e-6f) s[i] = 1.0f;
+      return s;
+    };
+    scaleA = scaleOf(*a->rb);
+    scaleB = scaleOf(*b->rb);
+    scaled = true;
   };
-  glm::vec3 scaleA = scaleOf(*a->rb), scaleB = scaleOf(*b->rb);
   if (j.configuredFor_ != b->rb->GetInstanceID()) {
+    scales();
     j.configuredFor_ = b->rb->GetInstanceID();
     glm::quat invB = glm::inverse(b->pose.rot);
     j.connectedRotation_ = glm::normalize(invB * a->pose.rot);
@@ -404,6 +441,7 @@ void PhysicsWorld::Impl::SyncJoint(JointRec& jr) {
   if (jr.constraint && jr.a == a && jr.b == b && jr.revA == a->revision && jr.revB == b->revision &&
       jr.settings == settings)
     return;
+  scales();
   RemoveConstraint(jr);
   btTransform frameA = Bt(j.anchor * scaleA - a->com, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
   btTransform frameB = Bt(j.connectedAnchor * scaleB - b->com, j.connectedRotation_);
@@ -429,6 +467,9 @@ void PhysicsWorld::Impl::SyncJoint(JointRec& jr) {
   jr.constraint->setAngularLowerLimit({lo[0], lo[1], lo[2]});
   jr.constraint->setAngularUpperLimit({hi[0], hi[1], hi[2]});
   world.addConstraint(jr.constraint.get(), !j.enableCollision);
+  // A kinematic body the joint holds keeps its speed up to date from now on.
+  for (BodyRec* held : {a, b})
+    if (held->kinematic && held->empty()) Rest(*held);
   jr.a = a;
   jr.b = b;
   jr.revA = a->revision;
@@ -443,16 +484,21 @@ void PhysicsWorld::Impl::Step(float dt) {
   } else if (dt > 0) {
     // Nothing falls, is pushed or is held by a joint: of the step only the
     // kinematic bodies' speeds, the bounds and the pairs are left to do.
+    // What is awake is what moves: the kinematic bodies that moved lately and
+    // the characters. (Nothing here hangs on the order their bounds come in:
+    // no contact is solved, and trigger contacts are sorted.)
     for (auto& b : bodies)
-      if (b->live && b->inWorld && b->body->getActivationState() != ISLAND_SLEEPING)
+      if (b->live && b->inWorld && b->body->getActivationState() != ISLAND_SLEEPING) {
         b->body->saveKinematicState(dt);
-    world.updateAabbs();
+        world.updateSingleAabb(b->body.get());
+      }
+    for (ColliderRec* r : characters) world.updateSingleAabb(r->object.get());
     world.computeOverlappingPairs();
   }
   WriteBack();
   ReportTriggers();
   ++steps;
-  scannedThisStep = false;
+  for (Scanned& s : scanned) s.thisStep = false;
   if (settleSteps > 0 && --settleSteps == 0 && addedSinceRebuild >= 32) {
     broadphase.optimize();
     addedSinceRebuild = 0;

@@ -68,24 +68,6 @@ int PhysicsWorld::Impl::First(const btCollisionObject* o) {
   return o->getCollisionShape()->isCompound() ? 0 : -1;
 }
 
-std::uint64_t PhysicsWorld::Impl::MovedAt(const btCollisionObject* o) {
-  Info i = InfoOf(o);
-  if (i.kind == Kind::Body) return i.body->movedAt;
-  return i.col ? i.col->movedAt : 0;
-}
-
-// Records that part `i0` of `o0` and part `i1` of `o1` touch (one of them a trigger).
-void PhysicsWorld::Impl::Touching(const btCollisionObject* o0, int i0, const btCollisionObject* o1,
-                                  int i1, std::vector<Contact>& out) {
-  Collider* c0 = ColliderAt(o0, i0);
-  Collider* c1 = ColliderAt(o1, i1);
-  if (!c0 || !c1) return;
-  bool t0 = KindOfObject(o0) == Kind::Trigger, t1 = KindOfObject(o1) == Kind::Trigger;
-  // The trigger goes first; of two triggers, the older one.
-  if (!t0 || (t1 && c1->GetInstanceID() < c0->GetInstanceID())) std::swap(c0, c1);
-  out.push_back(Contact{c0->GetInstanceID(), c1->GetInstanceID(), c0, c1});
-}
-
 // The step's own contact pass leaves pairs with a trigger alone.
 void PhysicsWorld::Impl::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d,
                                       const btDispatcherInfo& info) {
@@ -100,9 +82,7 @@ void PhysicsWorld::Impl::ReportTriggers() {
   now.clear();
   TriggerContacts cb;
   cb.out = &now;
-  auto dynamic = [](const btCollisionObject* o) {
-    return KindOfObject(o) == Kind::Body && !InfoOf(o).body->kinematic;
-  };
+  auto dynamic = [](const Info& i) { return i.kind == Kind::Body && !i.body->kinematic; };
   // Pairs from the step's broadphase: nothing in them moved since, but
   // dynamic bodies, which the step moved; those look for triggers below.
   btBroadphasePairArray& pairs = world.getPairCache()->getOverlappingPairArray();
@@ -110,20 +90,21 @@ void PhysicsWorld::Impl::ReportTriggers() {
     auto* o0 = static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
     auto* o1 = static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
     if (KindOfObject(o0) != Kind::Trigger && KindOfObject(o1) != Kind::Trigger) continue;
-    if (dynamic(o0) || dynamic(o1)) continue;
+    const Info a = InfoOf(o0), b = InfoOf(o1);
+    if (dynamic(a) || dynamic(b)) continue;
     // Two single shapes that neither moved since they were last tested
     // touch as they did then; the pair remembers when and what.
     const bool single = Parts(o0) == 1 && Parts(o1) == 1;
     const auto memo = reinterpret_cast<std::uintptr_t>(pairs[i].m_internalInfo1);
     const std::uint64_t tested = memo >> 1;
-    if (single && tested > 0 && MovedAt(o0) <= tested && MovedAt(o1) <= tested) {
-      if (memo & 1) Touching(o0, First(o0), o1, First(o1), now);
+    if (single && tested > 0 && MovedAt(a) <= tested && MovedAt(b) <= tested) {
+      if (memo & 1) Touching(a, First(o0), b, First(o1), now);
       continue;
     }
     bool touched = false;
     ForEachOverlap(o0, o1, [&](int i0, int i1) {
       touched = true;
-      Touching(o0, i0, o1, i1, now);
+      Touching(a, i0, b, i1, now);
     });
     if (single)
       pairs[i].m_internalInfo1 =

@@ -20,18 +20,6 @@ PhysicsWorld::Impl::~Impl() {
   ForgetWorldPoses();
 }
 
-PhysicsWorld::Impl::Info PhysicsWorld::Impl::InfoOf(const btCollisionObject* o) {
-  Info i;
-  i.kind = KindOfObject(o);
-  if (i.kind == Kind::Body) {
-    i.body = static_cast<BodyRec*>(o->getUserPointer());
-  } else {
-    i.col = static_cast<ColliderRec*>(o->getUserPointer());
-    if (i.col) i.body = i.col->owner;
-  }
-  return i;
-}
-
 Transform* PhysicsWorld::Impl::TransformOf(const Info& i) {
   if (i.kind == Kind::Body) return &i.body->rb->transform();
   return i.col ? &i.col->c->transform() : nullptr;
@@ -51,18 +39,8 @@ bool PhysicsWorld::Impl::Pairs(const btCollisionObject* o0, const btCollisionObj
   return dynamic(a) || dynamic(b);
 }
 
-/// The collider behind a contact or ray hit on `o` (`child`: compound index).
-Collider* PhysicsWorld::Impl::ColliderAt(const btCollisionObject* o, int child) {
-  Info i = InfoOf(o);
-  if (i.kind != Kind::Body) return i.col ? i.col->c : nullptr;
-  auto& kids = i.body->children;
-  return child >= 0 && child < static_cast<int>(kids.size())
-             ? kids[static_cast<std::size_t>(child)].c
-             : nullptr;
-}
-
 void PhysicsWorld::Impl::Add(Collider* c) {
-  registered = true;
+  ++registrations;
   auto r = std::make_unique<ColliderRec>();
   r->c = c;
   colliderOf[c] = r.get();
@@ -70,7 +48,7 @@ void PhysicsWorld::Impl::Add(Collider* c) {
 }
 
 void PhysicsWorld::Impl::Remove(Collider* c) {
-  registered = true;
+  ++registrations;
   auto it = colliderOf.find(c);
   if (it == colliderOf.end()) return;
   ColliderRec* r = it->second;
@@ -88,7 +66,7 @@ void PhysicsWorld::Impl::Remove(Collider* c) {
 }
 
 void PhysicsWorld::Impl::Add(Rigidbody* rb) {
-  registered = true;
+  ++registrations;
   auto b = std::make_unique<BodyRec>();
   b->rb = rb;
   bodyOf[rb] = b.get();
@@ -96,7 +74,7 @@ void PhysicsWorld::Impl::Add(Rigidbody* rb) {
 }
 
 void PhysicsWorld::Impl::Remove(Rigidbody* rb) {
-  registered = true;
+  ++registrations;
   auto it = bodyOf.find(rb);
   if (it == bodyOf.end()) return;
   BodyRec* b = it->second;
@@ -112,14 +90,14 @@ void PhysicsWorld::Impl::Remove(Rigidbody* rb) {
 }
 
 void PhysicsWorld::Impl::Add(ConfigurableJoint* j) {
-  registered = true;
+  ++registrations;
   auto r = std::make_unique<JointRec>();
   r->j = j;
   joints.push_back(std::move(r));
 }
 
 void PhysicsWorld::Impl::Remove(ConfigurableJoint* j) {
-  registered = true;
+  ++registrations;
   for (auto& r : joints)
     if (r->j == j) RemoveConstraint(*r);
   std::erase_if(joints, [j](const auto& r) { return r->j == j; });

@@ -13,6 +13,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -20,6 +21,7 @@
 
 #include "engine/Object.h"
 #include "engine/Transform.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -115,6 +117,7 @@ struct Child {
 
 struct ColliderRec {
   Collider* c = nullptr;
+  const Transform* t = nullptr;  // the collider's own, once a sync has seen it
   ColliderKind kind =
       ColliderKind::Unknown;  // found at the first sync (not yet known when registered)
   Kind place = Kind::None;
@@ -152,6 +155,7 @@ struct BodyRec {
   bool useGravity = true;
   RigidbodyConstraints constraints{};
   int revision = 0;  // counts rebuilds: joints re-anchor on a change
+  int framed = -1;   // the revision Bullet's frame of a kinematic body was last set for
   Pose pose;         // the transform's world pose at the last sync
   bool placed = false;
   std::uint64_t movedAt = 0;  // the step in which the world last moved or rebuilt it
@@ -199,6 +203,38 @@ ColliderKind KindOf(const Collider& c);
 
 Measures MeasuresOf(const Collider& c, ColliderKind kind);
 
+// Whether the collider still measures `m` (the same as MeasuresOf(c, kind) == m,
+// without making a copy: a sync asks this of every collider).
+inline bool SameMeasures(const Collider& c, ColliderKind kind, const Measures& m) {
+  // glm compares vectors bit for bit, and so does this.
+  auto same = [](const glm::vec3& a, const glm::vec3& b) {
+    return std::memcmp(&a, &b, sizeof(glm::vec3)) == 0;
+  };
+  if (c.isTrigger != m.trigger) return false;
+  switch (kind) {
+    case ColliderKind::Box: {
+      auto& b = static_cast<const BoxCollider&>(c);
+      return same(b.center, m.center) && same(b.size, m.size);
+    }
+    case ColliderKind::Sphere: {
+      auto& sp = static_cast<const SphereCollider&>(c);
+      return same(sp.center, m.center) && sp.radius == m.radius;
+    }
+    case ColliderKind::Capsule: {
+      auto& cap = static_cast<const CapsuleCollider&>(c);
+      return same(cap.center, m.center) && cap.radius == m.radius && cap.height == m.height &&
+             cap.direction == m.direction;
+    }
+    case ColliderKind::Character: {
+      auto& cc = static_cast<const CharacterController&>(c);
+      return same(cc.center, m.center) && cc.radius == m.radius && cc.height == m.height;
+    }
+    case ColliderKind::Unknown:
+      break;
+  }
+  return MeasuresOf(c, kind) == m;
+}
+
 WorldShape ShapeOf(const Collider& c, ColliderKind kind, const Pose& p);
 
 std::unique_ptr<btCollisionShape> MakeShape(const ShapeKey& k);
@@ -244,6 +280,7 @@ struct PhysicsWorld::Impl {
   const glm::vec3 gravity{0.0f, -9.81f, 0.0f};
 
   std::vector<std::unique_ptr<ColliderRec>> colliders;  // registration order
+  std::vector<ColliderRec*> characters;                 // the ones in the world
   std::vector<std::unique_ptr<BodyRec>> bodies;
   std::vector<std::unique_ptr<JointRec>> joints;
   std::unordered_map<const Collider*, ColliderRec*> colliderOf;
@@ -285,10 +322,18 @@ struct PhysicsWorld::Impl {
   std::uint64_t steps = 1;  // counts the steps; syncs before the first report see 1
   int settleSteps = 0;
   // A sync looks at every collider once a step, and again only when something
-  // was moved, switched or registered since it last looked.
-  std::uint64_t scannedAt = 0;  // the transform clock when the colliders were last looked at
-  bool scannedThisStep = false;
-  bool registered = true;  // a component came or went since
+  // was moved, switched or registered since it last looked. The character
+  // mover's sync looks only at what can block it: it leaves triggers to the
+  // step's sync (rays look at everything).
+  enum Scope { kAll = 0, kSolids = 1 };
+  struct Scanned {
+    std::uint64_t clock = 0;          // the transform clock then
+    std::uint64_t registrations = 0;  // `registrations` then
+    std::uint64_t bodyRevision = 0;   // `bodyRevision` then
+    bool thisStep = false;
+  };
+  Scanned scanned[2];
+  std::uint64_t registrations = 1;  // counts the components that came or went
 
   Impl() {
     world.setGravity(Bt(gravity));
@@ -310,14 +355,33 @@ struct PhysicsWorld::Impl {
     BodyRec* body = nullptr;  // the body, or the one carrying a trigger
   };
 
-  static Info InfoOf(const btCollisionObject* o);
+  static Info InfoOf(const btCollisionObject* o) {
+    Info i;
+    i.kind = KindOfObject(o);
+    if (i.kind == Kind::Body) {
+      i.body = static_cast<BodyRec*>(o->getUserPointer());
+    } else {
+      i.col = static_cast<ColliderRec*>(o->getUserPointer());
+      if (i.col) i.body = i.col->owner;
+    }
+    return i;
+  }
 
   static Transform* TransformOf(const Info& i);
 
   static bool Pairs(const btCollisionObject* o0, const btCollisionObject* o1);
 
   /// The collider behind a contact or ray hit on `o` (`child`: compound index).
-  static Collider* ColliderAt(const btCollisionObject* o, int child);
+  static Collider* ColliderAt(const btCollisionObject* o, int child) {
+    return ColliderAt(InfoOf(o), child);
+  }
+  static Collider* ColliderAt(const Info& i, int child) {
+    if (i.kind != Kind::Body) return i.col ? i.col->c : nullptr;
+    auto& kids = i.body->children;
+    return child >= 0 && child < static_cast<int>(kids.size())
+               ? kids[static_cast<std::size_t>(child)].c
+               : nullptr;
+  }
 
   // ---- registration ----
 
@@ -350,7 +414,10 @@ struct PhysicsWorld::Impl {
   // Builds or rebuilds the body's shape and mass; it goes back into the world.
   void Rebuild(BodyRec& b, bool shapeChanged);
 
-  void Sync(float dt);
+  void Sync(float dt, Scope scope = kAll);
+
+  // Puts a kinematic body to sleep, or wakes it, by how lately it moved.
+  void Rest(BodyRec& b);
 
   void SyncJoint(JointRec& jr);
 
@@ -390,11 +457,21 @@ struct PhysicsWorld::Impl {
 
   static int Parts(const btCollisionObject* o);
   static int First(const btCollisionObject* o);
-  static std::uint64_t MovedAt(const btCollisionObject* o);
+  static std::uint64_t MovedAt(const Info& i) {
+    if (i.kind == Kind::Body) return i.body->movedAt;
+    return i.col ? i.col->movedAt : 0;
+  }
 
-  // Records that part `i0` of `o0` and part `i1` of `o1` touch (one of them a trigger).
-  static void Touching(const btCollisionObject* o0, int i0, const btCollisionObject* o1, int i1,
-                       std::vector<Contact>& out);
+  // Records that part `p0` of `a` and part `p1` of `b` touch (one of them a trigger).
+  static void Touching(const Info& a, int p0, const Info& b, int p1, std::vector<Contact>& out) {
+    Collider* c0 = ColliderAt(a, p0);
+    Collider* c1 = ColliderAt(b, p1);
+    if (!c0 || !c1) return;
+    const bool t0 = a.kind == Kind::Trigger, t1 = b.kind == Kind::Trigger;
+    // The trigger goes first; of two triggers, the older one.
+    if (!t0 || (t1 && c1->GetInstanceID() < c0->GetInstanceID())) std::swap(c0, c1);
+    out.push_back(Contact{c0->GetInstanceID(), c1->GetInstanceID(), c0, c1});
+  }
 
   // The step's own contact pass leaves pairs with a trigger alone.
   static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d,

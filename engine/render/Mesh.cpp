@@ -339,6 +339,34 @@ bool Among(const std::string& k, const char* const (&list)[N]) {
 
 }  // namespace
 
+namespace {
+
+Shape CoarserShape(Shape s, int divisor) {
+  switch (s.primitive) {
+    case Primitive::Sphere:
+    case Primitive::Capsule:
+    case Primitive::Torus:
+      s.rings = std::max(std::min(s.rings, 4), s.rings / divisor);
+      [[fallthrough]];
+    case Primitive::Cylinder:
+    case Primitive::Cone:
+      s.segments = std::max(std::min(s.segments, 6), s.segments / divisor);
+      break;
+    default:
+      break;
+  }
+  return s;
+}
+
+}  // namespace
+
+MeshDesc Coarser(const MeshDesc& desc, int divisor) {
+  MeshDesc out = desc;
+  out.shape = CoarserShape(desc.shape, divisor);
+  for (MeshPart& part : out.parts) part.shape = CoarserShape(part.shape, divisor);
+  return out;
+}
+
 std::string MeshDesc::Key() const {
   json j = ShapeJson(shape);
   if (shape.primitive == Primitive::Compound) {

@@ -92,6 +92,12 @@ struct MeshData {
 /// Builds the triangles of a description.
 MeshData BuildMesh(const MeshDesc& desc);
 
+/// The same shape with fewer facets, for drawing it small on the screen: the
+/// segments and rings of every round primitive divided by `divisor`, but never
+/// below 6 segments and 4 rings (nor above what the shape had). Everything else
+/// (sizes, parts, their poses and slots) stays as it is.
+MeshDesc Coarser(const MeshDesc& desc, int divisor);
+
 template <>
 struct EnumNames<Primitive> {
   static constexpr std::pair<const char*, Primitive> table[] = {

@@ -176,10 +176,16 @@ Renderer::~Renderer() {
 
 int Renderer::MeshFor(MeshRenderer& r) {
   if (r.meshId_ >= 0 && r.builtBy_ == serial_ && r.builtDesc_ == r.mesh) return r.meshId_;
-  std::string key = r.mesh.Key();
+  r.builtDesc_ = r.mesh;
+  r.meshId_ = MeshId(r.mesh.Key(), r.mesh);
+  r.builtBy_ = serial_;
+  return r.meshId_;
+}
+
+int Renderer::MeshId(const std::string& key, const MeshDesc& desc) {
   auto it = meshIds_.find(key);
   if (it == meshIds_.end()) {
-    MeshData data = BuildMesh(r.mesh);
+    MeshData data = BuildMesh(desc);
     GpuMesh g;
     glGenVertexArrays(1, &g.vao);
     glGenBuffers(1, &g.vbo);
@@ -222,15 +228,26 @@ int Renderer::MeshFor(MeshRenderer& r) {
     meshes_.push_back(std::move(g));
     it = meshIds_.emplace(key, static_cast<int>(meshes_.size() - 1)).first;
   }
-  r.builtDesc_ = r.mesh;
-  r.meshId_ = it->second;
-  r.builtBy_ = serial_;
-  return r.meshId_;
+  return it->second;
+}
+
+const Renderer::GpuMesh& Renderer::MeshAtSize(int id, const MeshDesc& desc, float pixels) {
+  // Below these radii the facets dropped are under a pixel wide: round
+  // things far down the track keep their outline and cost a fraction of the
+  // triangles (each of which the rasteriser sets up whatever its size).
+  const int level = pixels < 5.0f ? 1 : pixels < 12.0f ? 0 : -1;
+  if (level < 0) return meshes_[static_cast<std::size_t>(id)];
+  int& coarser = meshes_[static_cast<std::size_t>(id)].coarser[level];
+  if (coarser < 0) {
+    const MeshDesc fewer = Coarser(desc, level == 0 ? 2 : 4);
+    coarser = fewer == desc ? id : MeshId(fewer.Key(), fewer);
+  }
+  return meshes_[static_cast<std::size_t>(coarser)];
 }
 
 void Renderer::Render(Engine& engine) {
   const View view = BeginFrame(engine);
-  CollectItems();
+  CollectItems(view);
   // 1. The sun's shadow map.
   shadowsOn_ = false;
   const Light* light = view.light;
@@ -279,11 +296,24 @@ Renderer::View Renderer::BeginFrame(Engine& engine) {
   return v;
 }
 
-void Renderer::CollectItems() {
+void Renderer::CollectItems(const View& view) {
   items_.clear();
+  // Screen pixels per world unit at a depth of one (perspective) or at any
+  // depth (orthographic).
+  float pixelsPerUnit = 0;
+  glm::vec3 eye(0.0f), forward(0.0f, 0.0f, 1.0f);
+  if (view.camera) {
+    const Camera& cam = *view.camera;
+    const float halfHeight =
+        cam.orthographic ? cam.orthographicSize : std::tan(glm::radians(cam.fieldOfView) * 0.5f);
+    pixelsPerUnit = static_cast<float>(view.size.y) * 0.5f / std::max(halfHeight, 1e-6f);
+    eye = cam.transform().position();
+    forward = cam.transform().forward();
+  }
   for (MeshRenderer* r : MeshRenderer::Enabled()) {
     if (!r->isActiveAndEnabled() || r->sharedMaterials.empty()) continue;
-    const GpuMesh& mesh = meshes_[static_cast<std::size_t>(MeshFor(*r))];
+    const int id = MeshFor(*r);
+    const GpuMesh& mesh = meshes_[static_cast<std::size_t>(id)];
     Item it{r, &mesh, r->transform().localToWorldMatrix(), {}, {}, false};
     glm::vec3 c = (mesh.boundsMin + mesh.boundsMax) * 0.5f,
               e = (mesh.boundsMax - mesh.boundsMin) * 0.5f;
@@ -293,6 +323,13 @@ void Renderer::CollectItems() {
     glm::vec3 we = abs3 * e;
     it.boundsMin = wc - we;
     it.boundsMax = wc + we;
+    // Things behind the camera keep every facet: their shadows may show.
+    const float depth = glm::dot(wc - eye, forward);
+    const float radius = glm::length(we);
+    if (view.camera && depth > radius) {
+      const float pixels = radius * pixelsPerUnit / (view.camera->orthographic ? 1.0f : depth);
+      it.mesh = &MeshAtSize(id, r->mesh, pixels);
+    }
     items_.push_back(it);
   }
   stats_.renderers = static_cast<int>(items_.size());
@@ -371,7 +408,8 @@ void Renderer::SetFrameUniforms(const View& view) {
   frameUniforms_.ambientSky = Rgb(rs.ambientColor);
   frameUniforms_.ambientGround = Rgb(rs.ambientGroundColor);
   frameUniforms_.fog = rs.fog;
-  frameUniforms_.fogRange = {rs.fogStartDistance, rs.fogEndDistance};
+  frameUniforms_.fogRange = {rs.fogEndDistance,
+                             1.0f / std::max(rs.fogEndDistance - rs.fogStartDistance, 0.0001f)};
   frameUniforms_.fogColor = Rgb(rs.fogColor);
   frameUniforms_.shadowStrength = light ? std::clamp(light->shadowStrength, 0.0f, 1.0f) : 0.0f;
   glActiveTexture(GL_TEXTURE1);
@@ -563,9 +601,10 @@ GlProgram& Renderer::SurfaceProgram(bool lit, bool textured, bool shadows, bool 
     std::string defs;
     if (lit) defs += "#define LIT\n";
     if (textured) defs += "#define TEXTURED\n";
-    if (shadows) defs += "#define SHADOWS\n";
+    if (lit && shadows) defs += "#define SHADOWS\n";  // the sun only reaches lit surfaces
     if (fog) defs += "#define FOG\n";
-    v.program = std::make_unique<GlProgram>("surface", kSurfaceVertex, defs + kSurfaceFragment);
+    v.program =
+        std::make_unique<GlProgram>("surface", defs + kSurfaceVertex, defs + kSurfaceFragment);
   }
   GlProgram& p = *v.program;
   p.Use();

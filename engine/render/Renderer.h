@@ -7,7 +7,8 @@
 //   camera)
 //   2. every active MeshRenderer of all loaded scenes that the main camera can
 //      see, solid materials first (lit: sun, hemisphere ambient, shadows,
-//      highlight, edge light; then linear fog)
+//      highlight, edge light; then linear fog); round meshes that are small
+//      on the screen with fewer facets (Coarser)
 //   3. the sky of the render settings, behind everything
 //   4. transparent materials, far to near
 //   5. world sprites: the live particles of every enabled ParticleSystem
@@ -30,6 +31,7 @@
 #include "engine/Event.h"
 #include "engine/render/Gl.h"
 #include "engine/render/GlProgram.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/Pixels.h"
 #include "engine/render/SpriteBatch.h"
 #include "engine/render/Sprites.h"
@@ -107,6 +109,9 @@ class Renderer {
     std::vector<std::pair<std::uint32_t, std::uint32_t>> subMeshes;  // first index, count
     std::vector<glm::vec3> subMeshCentres;  // the middle of each sub-mesh's bounds
     glm::vec3 boundsMin{0.0f}, boundsMax{0.0f};
+    /// The ids of the same mesh with half and with a quarter of the facets,
+    /// once asked for (-1 before).
+    int coarser[2] = {-1, -1};
   };
   struct Item {
     const MeshRenderer* renderer;
@@ -144,7 +149,7 @@ class Renderer {
     glm::vec3 cameraPos{0.0f}, lightDir{0, 1, 0}, lightColor{0.0f}, ambientSky{0.0f},
         ambientGround{0.0f};
     glm::vec3 fogColor{0.0f};
-    glm::vec2 fogRange{0.0f};
+    glm::vec2 fogRange{0.0f};  // the end, and 1 / (end - start)
     bool fog = false;
     float shadowStrength = 0;
   };
@@ -162,8 +167,9 @@ class Renderer {
 
   // The steps of Render, in order.
   View BeginFrame(Engine& engine);
-  /// Every active renderer with its world bounds.
-  void CollectItems();
+  /// Every active renderer with its world bounds, and the mesh it is drawn
+  /// with at its size on the screen.
+  void CollectItems(const View& view);
   void ClearScreen(const View& view);
   /// The visible draws: solid ones near to far, then transparent ones far to
   /// near.
@@ -175,6 +181,11 @@ class Renderer {
   void EndFrame();
 
   int MeshFor(MeshRenderer& r);
+  /// The id of the mesh of `desc` (its key given), made the first time.
+  int MeshId(const std::string& key, const MeshDesc& desc);
+  /// Mesh `id` (made from `desc`) or a coarser copy, for a bounding sphere of
+  /// `pixels` radius on the screen.
+  const GpuMesh& MeshAtSize(int id, const MeshDesc& desc, float pixels);
   GlProgram& SurfaceProgram(bool lit, bool textured, bool shadows, bool fog);
   void ShadowPass(const std::vector<Item>& items, const Camera& cam, float aspect);
   /// Draws runs of draws that share a call, each run from consecutive
@@ -214,6 +225,8 @@ class Renderer {
   RenderStats stats_;
   GLuint fontTexture_ = 0;
   std::uint64_t fontVersion_ = 0;
+  glm::ivec2 fontSize_{0};   // of the font texture as allocated
+  int fontSettledRows_ = 0;  // rows of it no later glyph changes
   UiDrawList ui_;
   struct ParticleOrder {
     float depth;

@@ -24,15 +24,32 @@ void Renderer::UpdateFontTexture(const UiDrawList::GlyphAtlas& glyphs) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   }
   glBindTexture(GL_TEXTURE_2D, fontTexture_);
-  // White with the glyphs' coverage as alpha. (One coverage channel read
-  // through a swizzle would be a quarter of the size, but WebGL 2 has no
-  // texture swizzle.)
-  const std::vector<std::uint8_t>& coverage = *glyphs.pixels;
-  std::vector<unsigned char> rgba(coverage.size() * 4, 255);
-  for (std::size_t i = 0; i < coverage.size(); ++i) rgba[i * 4 + 3] = coverage[i];
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, glyphs.size.x, glyphs.size.y, 0, GL_RGBA,
-               GL_UNSIGNED_BYTE, rgba.data());
+  // Only rows that can have changed go up: from those settled at the last
+  // upload down to the last one in use, and the gap row under it that the
+  // glyphs' edges blend with. A new or taller atlas is a new texture, made
+  // empty: rows below are never sampled.
+  int from = fontSettledRows_;
+  if (glyphs.size != fontSize_) {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, glyphs.size.x, glyphs.size.y, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, nullptr);
+    fontSize_ = glyphs.size;
+    from = 0;
+  }
+  const int to = std::min(glyphs.usedRows + 1, glyphs.size.y);
+  if (to > from) {
+    // White with the glyphs' coverage as alpha. (One coverage channel read
+    // through a swizzle would be a quarter of the size, but WebGL 2 has no
+    // texture swizzle.)
+    const std::size_t width = static_cast<std::size_t>(glyphs.size.x);
+    const std::uint8_t* coverage = glyphs.pixels->data() + static_cast<std::size_t>(from) * width;
+    const std::size_t n = static_cast<std::size_t>(to - from) * width;
+    std::vector<unsigned char> rgba(n * 4, 255);
+    for (std::size_t i = 0; i < n; ++i) rgba[i * 4 + 3] = coverage[i];
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, from, glyphs.size.x, to - from, GL_RGBA, GL_UNSIGNED_BYTE,
+                    rgba.data());
+  }
+  fontSettledRows_ = glyphs.settledRows;
   fontVersion_ = glyphs.version;
 }
 

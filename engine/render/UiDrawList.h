@@ -26,11 +26,15 @@ struct UiDrawList {
     glm::vec2 uv[4];
   };
   /// The glyph atlas the Glyphs quads sample: one coverage byte per texel,
-  /// rows from the top; `version` changes whenever the pixels do.
+  /// rows from the top; `version` changes whenever the pixels do. Glyphs fill
+  /// rows from the top down: rows above `settledRows` never change again, and
+  /// none below `usedRows` holds a glyph yet.
   struct GlyphAtlas {
     const std::vector<std::uint8_t>* pixels = nullptr;
     glm::ivec2 size{0};
     std::uint64_t version = 0;
+    int settledRows = 0;
+    int usedRows = 0;
   };
 
   const SpriteAtlas* sprites = nullptr;  ///< set by the renderer

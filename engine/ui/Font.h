@@ -67,6 +67,10 @@ class FontAtlas {
   const std::vector<std::uint8_t>& pixels() const { return pixels_; }
   glm::ivec2 size() const { return {kWidth, height_}; }
   std::uint64_t version() const { return version_; }
+  /// Rows from the top no new glyph will touch (those above the shelf being filled).
+  int settledRows() const { return shelf_.y; }
+  /// Rows from the top down to the bottom of the last glyph placed.
+  int usedRows() const { return shelf_.y + shelfHeight_; }
   glm::vec2 ToUv(glm::ivec2 atlasPixel) const {
     return {static_cast<float>(atlasPixel.x) / kWidth,
             static_cast<float>(atlasPixel.y) / static_cast<float>(height_)};

@@ -49,7 +49,8 @@ void UiPass::Fill(UiDrawList& out) {
     }
   if (text) {
     const FontAtlas& atlas = FontAtlas::Shared();
-    out.glyphs = {&atlas.pixels(), atlas.size(), atlas.version()};
+    out.glyphs = {&atlas.pixels(), atlas.size(), atlas.version(), atlas.settledRows(),
+                  atlas.usedRows()};
   }
   for (Graphic* g : graphics) {
     const UiSpace space = g->space();

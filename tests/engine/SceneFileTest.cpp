@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/AssetFile.h"
 #include "engine/Engine.h"
 #include "engine/Registry.h"
 #include "engine/physics/Rigidbody.h"
@@ -210,6 +211,22 @@ TEST(SceneFile, NestingDeeperThanTheLimitIsAnErrorNotAStackOverflow) {
   EXPECT_NE(eng::CheckAssetFile(w.assetsDir(), "scenes/s1.json")
                 .find("scenes/s1.json: /objects/0/children/0/children/0/"),
             std::string::npos);
+}
+
+// 64 levels of lists and objects are allowed, the 65th is not, whichever way
+// the text is read (a file that is fine is parsed without keeping its path).
+TEST(SceneFile, SixtyFourLevelsParseAndSixtyFiveAreRefused) {
+  for (const char* open : {"[", "{\"k\": "}) {
+    const std::string close = open[0] == '[' ? "]" : "}";
+    EXPECT_NO_THROW(eng::ParseAssetJson(Nested(open, close, 63), "deep.json")) << open;
+    try {
+      eng::ParseAssetJson(Nested(open, close, 64), "deep.json");
+      ADD_FAILURE() << open << ": 65 levels parsed";
+    } catch (const eng::AssetError& e) {
+      EXPECT_NE(std::string(e.what()).find("nested deeper than 64 levels"), std::string::npos)
+          << e.what();
+    }
+  }
 }
 
 TEST(SceneFile, ThirtyLevelsOfChildrenLoad) {

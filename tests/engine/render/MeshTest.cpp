@@ -145,6 +145,75 @@ MeshDesc Parse(const std::string& text) {
   return d;
 }
 
+struct CoarserCase {
+  const char* name;
+  Primitive primitive;
+  int segments, rings, divisor;
+  int wantSegments, wantRings;
+};
+
+void PrintTo(const CoarserCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class CoarserTest : public ::testing::TestWithParam<CoarserCase> {};
+
+TEST_P(CoarserTest, RoundShapesLoseFacetsDownToAFloorAndNothingElseChanges) {
+  const CoarserCase& c = GetParam();
+  MeshDesc d;
+  d.shape = Make(c.primitive, glm::vec3(1, 2, 3), 0.7f, 1.5f);
+  d.shape.segments = c.segments;
+  d.shape.rings = c.rings;
+  MeshDesc fewer = eng::Coarser(d, c.divisor);
+  EXPECT_EQ(fewer.shape.segments, c.wantSegments);
+  EXPECT_EQ(fewer.shape.rings, c.wantRings);
+  fewer.shape.segments = d.shape.segments;
+  fewer.shape.rings = d.shape.rings;
+  EXPECT_EQ(fewer, d) << "only the facet counts change";
+  EXPECT_LE(eng::BuildMesh(eng::Coarser(d, c.divisor)).indices.size(),
+            eng::BuildMesh(d).indices.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, CoarserTest,
+    ::testing::Values(
+        CoarserCase{"SphereHalved", Primitive::Sphere, 16, 10, 2, 8, 5},
+        CoarserCase{"SphereQuarteredStopsAtTheFloor", Primitive::Sphere, 16, 10, 4, 6, 4},
+        CoarserCase{"CapsuleHalved", Primitive::Capsule, 24, 12, 2, 12, 6},
+        CoarserCase{"TorusHalved", Primitive::Torus, 32, 12, 2, 16, 6},
+        CoarserCase{"CylinderKeepsItsRings", Primitive::Cylinder, 20, 10, 2, 10, 10},
+        CoarserCase{"ConeQuartered", Primitive::Cone, 32, 10, 4, 8, 10},
+        CoarserCase{"AlreadyBelowTheFloorStaysAsItIs", Primitive::Sphere, 5, 3, 4, 5, 3},
+        CoarserCase{"BoxHasNoFacetsToSpare", Primitive::Box, 16, 10, 4, 16, 10},
+        CoarserCase{"RoundedBoxToo", Primitive::RoundedBox, 16, 10, 4, 16, 10}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MeshTest, CoarserCompoundsKeepTheirPartsPosesAndSlots) {
+  MeshDesc d;
+  d.shape.primitive = Primitive::Compound;
+  eng::MeshPart ball;
+  ball.shape = Make(Primitive::Sphere);
+  ball.shape.segments = 20;
+  ball.position = {0, 1, 0};
+  ball.slot = 1;
+  eng::MeshPart box;
+  box.shape = Make(Primitive::Box, {2, 1, 2});
+  box.rotation = {0, 45, 0};
+  d.parts = {ball, box};
+  const MeshDesc fewer = eng::Coarser(d, 2);
+  ASSERT_EQ(fewer.parts.size(), 2u);
+  EXPECT_EQ(fewer.parts[0].shape.segments, 10);
+  EXPECT_EQ(fewer.parts[0].shape.rings, 4);
+  EXPECT_EQ(fewer.parts[0].position, ball.position);
+  EXPECT_EQ(fewer.parts[0].slot, 1);
+  EXPECT_EQ(fewer.parts[1], box);
+  const eng::MeshData a = eng::BuildMesh(d), b = eng::BuildMesh(fewer);
+  ASSERT_EQ(b.subMeshes.size(), a.subMeshes.size()) << "the same material slots";
+  EXPECT_LT(b.subMeshes[1].indexCount, a.subMeshes[1].indexCount);
+  EXPECT_EQ(b.subMeshes[0].indexCount, a.subMeshes[0].indexCount);
+  EXPECT_NE(fewer.Key(), d.Key());
+}
+
 TEST(MeshTest, DescriptionsReadFromFiles) {
   EXPECT_EQ(Parse(R"("Sphere")").shape.primitive, Primitive::Sphere);
   MeshDesc box = Parse(R"({"primitive": "Box", "size": [2, 0.5, 4]})");

@@ -5,9 +5,11 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 
 #include "engine/Engine.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "tests/engine/render/RenderTestSupport.h"
@@ -107,6 +109,51 @@ TEST(RenderFrameTest, OrthographicCameraPutsPlusXOnTheRight) {
   EXPECT_GT(Px(img, 360 + 162, 640).x, 0.9);
   EXPECT_LT(Px(img, 360 + 158, 640).x, 0.1);
 }
+
+// A ball far down the view is drawn with fewer facets, and still where it
+// was: what it loses is under a pixel.
+struct FarBallCase {
+  float distance;
+  int divisor;  // of the ball's segments and rings; 1 = all of them
+};
+
+class FarBallTest : public ::testing::TestWithParam<FarBallCase> {};
+
+TEST_P(FarBallTest, FarBallsHaveFewerTrianglesButTheSameOutline) {
+  REQUIRE_GPU();
+  const FarBallCase& c = GetParam();
+  // Radius r at distance d covers r * 640 / (d tan 30 deg) pixels of the
+  // 1280-high screen (the renderer goes by the bounding box's corner, r * sqrt 3).
+  const std::string scene = R"({"objects": [
+    {"name": "Camera", "tag": "MainCamera", "components": [{"type": "Camera", "fieldOfView": 60,
+       "clearFlags": "SolidColor", "backgroundColor": "#000000"}]},
+    {"name": "Ball", "position": [0, 0, )" +
+                            std::to_string(c.distance) +
+                            R"(], "components": [{"type": "MeshRenderer",
+       "mesh": {"primitive": "Sphere", "radius": 0.5, "segments": 24, "rings": 16},
+       "materials": [{"shader": "Unlit", "colors": {"_BaseColor": "#00ff00"}}]}]}]})";
+  test::TestWorld w({scene});
+  w.Boot();
+  RgbaImage img = Draw(w, "far-ball");
+  eng::MeshDesc ball;
+  ball.shape.primitive = eng::Primitive::Sphere;
+  ball.shape.radius = 0.5f;
+  ball.shape.segments = 24;
+  ball.shape.rings = 16;
+  const eng::MeshDesc drawn = c.divisor == 1 ? ball : eng::Coarser(ball, c.divisor);
+  EXPECT_EQ(test::SharedGpu().renderer->stats().triangles,
+            static_cast<int>(eng::BuildMesh(drawn).indices.size() / 3));
+  EXPECT_GT(Px(img, 360, 640).y, 0.9) << "the ball still shows in the middle";
+  // Its outline: the green run along the middle row is as wide as the ball.
+  const float expected = 0.5f * 640.0f / (c.distance * std::tan(glm::radians(30.0f))) * 2.0f;
+  int green = 0;
+  for (int x = 0; x < img.width; ++x) green += Px(img, x, 640).y > 0.5 ? 1 : 0;
+  EXPECT_NEAR(green, expected, 1.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Distances, FarBallTest,
+                         ::testing::Values(FarBallCase{10, 1}, FarBallCase{60, 1},
+                                           FarBallCase{120, 2}, FarBallCase{300, 4}));
 
 // Two platforms of two halves each (slot 0 on the left, slot 1 on the right),
 // sharing their unlit materials, seen straight on.
