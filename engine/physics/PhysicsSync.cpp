@@ -325,8 +325,9 @@ void PhysicsWorld::Impl::Sync(float dt, Scope scope) {
         if (!b.placed) body.setInterpolationWorldTransform(frame);
         b.framed = b.revision;
         // Asleep, the step would leave its bounds where they were: sweeps and
-        // rays before the step must find it where it is now.
-        if (!body.isActive()) world.updateSingleAabb(&body);
+        // rays before the step must find it where it is now. (Without solid
+        // parts it blocks nothing, and nothing asks for its bounds.)
+        if (!body.isActive() && !b.empty()) world.updateSingleAabb(&body);
       }
       if (dt > 0) Rest(b);
       rb.velocitySet_ = rb.angularVelocitySet_ = false;
