@@ -5,10 +5,11 @@
 // destroyed counts as none, so the copy in the next level scene takes over.
 
 #include <string>
+#include <typeinfo>
 
 #include "engine/Component.h"
 #include "engine/Log.h"
-#include "util/TypeName.h"
+#include "engine/Registry.h"
 
 template <class T>
 class MonoSingleton : public eng::Component {
@@ -16,7 +17,11 @@ class MonoSingleton : public eng::Component {
   /// The registered instance, or null after a debug line saying so.
   static T* Instance() {
     T* t = instance_.get();
-    if (!t) eng::Log(TypeName<T>() + " MonoSingletons is null");
+    if (!t) {
+      // The name T is registered under (its C++ name): no demangler in the game for one line.
+      const eng::ComponentType* type = eng::ComponentRegistry::Global().Find(typeid(T));
+      eng::Log((type ? type->name : std::string(typeid(T).name())) + " MonoSingletons is null");
+    }
     return t;
   }
   /// The registered instance without the debug line (for code that may run

@@ -3,14 +3,17 @@
 # runner.wasm and runner.data (the packed assets and fonts).
 #
 # SDL2, SDL2_mixer and Bullet are built for the browser from Debian's source
-# packages once and kept in build/web-deps/prefix (or RUNNER_WEB_DEPS), so a
+# packages once and kept in build/web-deps/prefix-LIBS (or RUNNER_WEB_DEPS), so a
 # second build only compiles the game. JOBS sets the parallel jobs (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 jobs=${JOBS:-$(nproc)}
 deps=${RUNNER_WEB_DEPS:-$root/build/web-deps}
-prefix=$deps/prefix
+# The libraries' recipe: a new name whenever their options below change, so that
+# a new set is built next to the old one (another checkout may still use that).
+libs=small-1
+prefix=$deps/prefix-$libs
 export NODE_PATH=/usr/share/nodejs  # emscripten's node finds Debian's acorn there
 export EM_CACHE=${EM_CACHE:-}       # Debian's frozen system-library cache
 
@@ -25,24 +28,30 @@ unpack() {  # unpack NAME-PATTERN -> prints the source folder
   echo "$folder"
 }
 build_dep() {  # build_dep STAMP SOURCE-FOLDER CMAKE-OPTIONS...
-  local stamp=$1 src=$2
+  local stamp=$1 src=$2 build=$deps/build-$libs-$1
   shift 2
   [ -f "$prefix/.$stamp" ] && return 0
   step "building $stamp for the browser (once; kept in $prefix)"
-  rm -rf "$deps/build-$stamp"
-  emcmake cmake -S "$src" -B "$deps/build-$stamp" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" "$@" >"$deps/build-$stamp.log" 2>&1 &&
-    cmake --build "$deps/build-$stamp" -j "$jobs" >>"$deps/build-$stamp.log" 2>&1 &&
-    cmake --install "$deps/build-$stamp" >>"$deps/build-$stamp.log" 2>&1 ||
-    { tail -40 "$deps/build-$stamp.log" >&2; echo "could not build $stamp: $deps/build-$stamp.log" >&2; exit 1; }
+  rm -rf "$build"
+  emcmake cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" "$@" >"$build.log" 2>&1 &&
+    cmake --build "$build" -j "$jobs" >>"$build.log" 2>&1 &&
+    cmake --install "$build" >>"$build.log" 2>&1 ||
+    { tail -40 "$build.log" >&2; echo "could not build $stamp: $build.log" >&2; exit 1; }
   touch "$prefix/.$stamp"
 }
 mkdir -p "$prefix"
-build_dep sdl2 "$(unpack libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF
+# Built for size, and SDL without what a page never uses: its 2D renderer, the
+# stand-in audio and video drivers, power, sensors and locales, and the C
+# library's iconv (whose East Asian tables alone were 130 KB; SDL converts
+# UTF-8 itself).
+build_dep sdl2 "$(unpack libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF \
+  -DSDL_RENDER=OFF -DSDL_DISKAUDIO=OFF -DSDL_DUMMYAUDIO=OFF -DSDL_DUMMYVIDEO=OFF -DSDL_OFFSCREEN=OFF \
+  -DSDL_POWER=OFF -DSDL_SENSOR=OFF -DSDL_LOCALE=OFF -DSDL_SYSTEM_ICONV=OFF
 build_dep sdl2-mixer "$(unpack libsdl2-mixer)" -DBUILD_SHARED_LIBS=OFF -DSDL2MIXER_SAMPLES=OFF \
   -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF \
   -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF \
-  -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVE=ON -DSDL2_DIR="$prefix/lib/cmake/SDL2"
+  -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVE=OFF -DSDL2_DIR="$prefix/lib/cmake/SDL2"
 build_dep bullet "$(unpack bullet)" -DBUILD_SHARED_LIBS=OFF -DBUILD_BULLET2_DEMOS=OFF \
   -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF \
   -DBUILD_BULLET3=OFF -DBUILD_PYBULLET=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF \
@@ -81,9 +90,30 @@ for face in DejaVuSans DejaVuSans-Bold; do
 done
 echo "$chars" >"$fonts/chars"
 
+# The assets as the page gets them: the JSON files without their indentation
+# (the same values; a fifth less to download), everything else as it is.
+packed=$root/build/web-assets
+python3 - "$root/assets" "$packed" <<'PY'
+import json, pathlib, shutil, sys
+src, out = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
+shutil.rmtree(out, ignore_errors=True)
+for f in sorted(src.rglob("*")):
+    if not f.is_file():
+        continue
+    to = out / f.relative_to(src)
+    to.parent.mkdir(parents=True, exist_ok=True)
+    if f.suffix == ".json":
+        def refuse(name):
+            raise ValueError(f"{f}: {name} is not JSON")
+        value = json.loads(f.read_text(encoding="utf-8"), parse_constant=refuse)
+        to.write_text(json.dumps(value, ensure_ascii=False, separators=(",", ":")), encoding="utf-8")
+    else:
+        shutil.copyfile(f, to)
+PY
+
 step "building the game for the browser"
 out=$root/build/web-build
-package="$root/assets@/assets"
+package="$packed@/assets"
 for face in DejaVuSans DejaVuSans-Bold; do
   package="$package;$fonts/$face.ttf@/usr/share/fonts/truetype/dejavu/$face.ttf"
 done

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the game's sounds to assets/sounds/: short synthesised effects and the
-run's music loop, mono 16-bit WAV at 22050 Hz. Standard library only; the same
-script always writes the same files.
+run's music loop, mono IMA ADPCM WAV at 22050 Hz (4 bits a sample: a quarter of
+16-bit PCM, for the browser's download). Standard library only; the same script
+always writes the same files.
 
     python3 scripts/make_sounds.py [--out DIR]
 
@@ -201,12 +202,96 @@ def music():
     return [v * 0.8 / top for v in out]  # no fades: the loop joins itself
 
 
+# IMA ADPCM: each sample is a 4-bit step up or down from the one before, the
+# step growing and shrinking with the sound. Blocks of 1024 bytes (2041 samples)
+# each start from a plain 16-bit sample, so a decoder needs no state across blocks.
+BLOCK = 1024
+PER_BLOCK = (BLOCK - 4) * 2 + 1
+STEPS = [7, 8, 9, 10, 11, 12, 13, 14, 16, 17, 19, 21, 23, 25, 28, 31, 34, 37, 41, 45, 50, 55, 60, 66, 73,
+         80, 88, 97, 107, 118, 130, 143, 157, 173, 190, 209, 230, 253, 279, 307, 337, 371, 408, 449, 494,
+         544, 598, 658, 724, 796, 876, 963, 1060, 1166, 1282, 1411, 1552, 1707, 1878, 2066, 2272, 2499,
+         2749, 3024, 3327, 3660, 4026, 4428, 4871, 5358, 5894, 6484, 7132, 7845, 8630, 9493, 10442, 11487,
+         12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767]
+INDEX_MOVES = [-1, -1, -1, -1, 2, 4, 6, 8]
+
+
+def pcm16(samples):
+    return [max(-32767, min(32767, int(round(v * 32767)))) for v in samples]
+
+
+def adpcm_step(code, predicted, index):
+    """The decoder's view of one 4-bit code: the next sample and step index."""
+    step = STEPS[index]
+    delta = step >> 3
+    if code & 4:
+        delta += step
+    if code & 2:
+        delta += step >> 1
+    if code & 1:
+        delta += step >> 2
+    predicted = max(-32768, min(32767, predicted - delta if code & 8 else predicted + delta))
+    return predicted, max(0, min(88, index + INDEX_MOVES[code & 7]))
+
+
+def adpcm_encode(pcm):
+    """The ADPCM blocks of 16-bit samples, and what a decoder gets back from them."""
+    blocks, decoded, index = [], [], 0
+    for start in range(0, len(pcm), PER_BLOCK):
+        part = pcm[start:start + PER_BLOCK]
+        predicted = part[0]
+        block = bytearray(struct.pack("<hBB", predicted, index, 0))
+        decoded.append(predicted)
+        codes = []
+        for target in part[1:]:
+            # The code whose decoded sample lands nearest the wanted one.
+            best = min(range(16), key=lambda c: abs(adpcm_step(c, predicted, index)[0] - target))
+            predicted, index = adpcm_step(best, predicted, index)
+            decoded.append(predicted)
+            codes.append(best)
+        for i in range(0, len(codes), 2):
+            block.append(codes[i] | (codes[i + 1] << 4))
+        blocks.append(bytes(block))
+    return b"".join(blocks), decoded
+
+
+def riff(fmt, data, fact=None):
+    chunks = b"fmt " + struct.pack("<I", len(fmt)) + fmt
+    if fact is not None:
+        chunks += b"fact" + struct.pack("<II", 4, fact)
+    chunks += b"data" + struct.pack("<I", len(data)) + data + (b"\0" if len(data) % 2 else b"")
+    return b"RIFF" + struct.pack("<I", 4 + len(chunks)) + b"WAVE" + chunks
+
+
+def snr(pcm, decoded):
+    """How far below the sound the ADPCM error stays, in dB."""
+    signal = sum(v * v for v in pcm)
+    noise = sum((a - b) ** 2 for a, b in zip(pcm, decoded))
+    return 10 * math.log10(signal / max(1, noise))
+
+
+# ADPCM cannot follow a loud square wave's edges (the step grows too slowly):
+# its top octaves come out several dB duller. Such a sound stays 16-bit PCM.
+MIN_SNR = 15.0
+
+
 def write(path, samples):
-    with wave.open(path, "wb") as w:
-        w.setnchannels(1)
-        w.setsampwidth(2)
-        w.setframerate(RATE)
-        w.writeframes(b"".join(struct.pack("<h", max(-32767, min(32767, int(round(v * 32767))))) for v in samples))
+    """One mono WAV, IMA ADPCM when that keeps the sound, else 16-bit PCM; gives
+    the format written and the ADPCM error. The last ADPCM block is filled up
+    with silence, and the "fact" chunk says where the sound ends (for the music,
+    where its loop joins)."""
+    pcm = pcm16(samples)
+    padded = pcm + [0] * (-len(pcm) % PER_BLOCK)
+    data, decoded = adpcm_encode(padded)
+    quality = snr(pcm, decoded[:len(pcm)])
+    if quality >= MIN_SNR:
+        fmt = struct.pack("<HHIIHHHH", 0x11, 1, RATE, RATE * BLOCK // PER_BLOCK, BLOCK, 4, 2, PER_BLOCK)
+        out, kind = riff(fmt, data, fact=len(pcm)), "ADPCM"
+    else:
+        fmt = struct.pack("<HHIIHH", 1, 1, RATE, RATE * 2, 2, 16)
+        out, kind = riff(fmt, b"".join(struct.pack("<h", v) for v in pcm)), "PCM"
+    with open(path, "wb") as f:
+        f.write(out)
+    return kind, quality
 
 
 def main():
@@ -215,15 +300,17 @@ def main():
     ap.add_argument("--out", default=os.path.join(here, "..", "assets", "sounds"))
     args = ap.parse_args()
     os.makedirs(args.out, exist_ok=True)
-    total = 0
-    for name, samples in sorted(sounds().items()):
+    total, kept = 0, []
+    every = [(name, normalise(samples)) for name, samples in sorted(sounds().items())]
+    every.append(("Music", music()))
+    for name, samples in every:
         path = os.path.join(args.out, name + ".wav")
-        write(path, normalise(samples))
+        kind, quality = write(path, samples)
+        if kind == "PCM":
+            kept.append(f"{name} {quality:.1f} dB")
         total += os.path.getsize(path)
-    path = os.path.join(args.out, "Music.wav")
-    write(path, music())
-    total += os.path.getsize(path)
-    print(f"wrote {len(sounds()) + 1} sounds to {os.path.normpath(args.out)} ({total // 1024} KiB)")
+    print(f"wrote {len(every)} sounds to {os.path.normpath(args.out)} ({total // 1024} KiB); "
+          f"16-bit PCM where ADPCM's error came within {MIN_SNR:.0f} dB: {', '.join(kept) or 'none'}")
 
 
 if __name__ == "__main__":

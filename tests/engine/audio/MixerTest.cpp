@@ -5,8 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <cstdint>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 
 #include "engine/platform/System.h"
@@ -42,6 +47,98 @@ std::string Wav(int channels, int rate, int bits, const std::vector<int>& sample
   return out + data;
 }
 
+/// A mono IMA ADPCM WAV text of `blocks` blocks of `blockAlign` bytes, and a
+/// "fact" chunk giving `fact` samples unless 0. Each block starts at `start` and step index
+/// `index`; the codes are random (from `seed`), or all 7 (a full step up) when
+/// `climb` drives the sound into clipping.
+std::string AdpcmWav(std::size_t blockAlign, int blocks, std::uint32_t fact, int start, int index,
+                     unsigned seed, bool climb = false, int channels = 1, int bits = 4) {
+  const std::size_t perBlock = (blockAlign - 4) * 2 + 1;
+  std::mt19937 random(seed);
+  std::string fmt, data, out = "RIFF";
+  for (int b = 0; b < blocks; ++b) {
+    Put16(data, start);
+    data += static_cast<char>(index);
+    data += '\0';
+    for (std::size_t i = 4; i < blockAlign; ++i)
+      data += static_cast<char>(climb ? 0x77 : random() & 0xff);
+  }
+  Put16(fmt, 0x11);
+  Put16(fmt, channels);
+  Put32(fmt, 22050);
+  Put32(fmt, 11100);
+  Put16(fmt, static_cast<int>(blockAlign));
+  Put16(fmt, bits);
+  Put16(fmt, 2);
+  Put16(fmt, static_cast<int>(perBlock));
+  std::string chunks = "fmt ";
+  Put32(chunks, static_cast<std::uint32_t>(fmt.size()));
+  chunks += fmt;
+  if (fact > 0) {
+    chunks += "fact";
+    Put32(chunks, 4);
+    Put32(chunks, fact);
+  }
+  chunks += "data";
+  Put32(chunks, static_cast<std::uint32_t>(data.size()));
+  chunks += data;
+  if (data.size() % 2) chunks += '\0';
+  Put32(out, static_cast<std::uint32_t>(4 + chunks.size()));
+  return out + "WAVE" + chunks;
+}
+
+/// What SDL's own WAV reader makes of a text, as 16-bit mono samples; told to
+/// read a short last block and to stop at the "fact" chunk's count, as the bank does.
+std::vector<std::int16_t> SdlDecoded(const std::string& bytes) {
+  SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "dropframe");
+  SDL_SetHint(SDL_HINT_WAVE_FACT_CHUNK, "truncate");
+  SDL_AudioSpec spec;
+  Uint8* buffer = nullptr;
+  Uint32 length = 0;
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  const bool read = SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length) != nullptr;
+  SDL_ResetHint(SDL_HINT_WAVE_FACT_CHUNK);
+  SDL_ResetHint(SDL_HINT_WAVE_TRUNCATION);
+  EXPECT_TRUE(read) << SDL_GetError();
+  if (!read) return {};
+  EXPECT_EQ(spec.format, AUDIO_S16LSB);
+  EXPECT_EQ(spec.channels, 1);
+  std::vector<std::int16_t> out(length / 2);
+  std::memcpy(out.data(), buffer, out.size() * 2);
+  SDL_FreeWAV(buffer);
+  return out;
+}
+
+struct AdpcmCase {
+  const char* name;
+  std::string bytes;
+};
+void PrintTo(const AdpcmCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class SoundBankAdpcm : public ::testing::TestWithParam<AdpcmCase> {};
+
+// SDL's reader is the reference: the bank must hear the same samples.
+TEST_P(SoundBankAdpcm, DecodesEverySampleAsSdlDoes) {
+  eng::audio::Clip clip;
+  ASSERT_EQ(eng::audio::SoundBank::ParseWav(GetParam().bytes, clip), "");
+  EXPECT_EQ(clip.rate, 22050);
+  const std::vector<std::int16_t> sdl = SdlDecoded(GetParam().bytes);
+  ASSERT_EQ(clip.samples.size(), sdl.size());
+  EXPECT_EQ(clip.samples, sdl);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SoundBankAdpcm,
+    ::testing::Values(AdpcmCase{"ThreeBlocks", AdpcmWav(64, 3, 0, -300, 20, 1)},
+                      AdpcmCase{"FactEndsBeforeTheLastBlock",
+                                AdpcmWav(256, 3, 505 + 37, 1200, 0, 2)},
+                      AdpcmCase{"FactEndsMidBlock", AdpcmWav(256, 2, 505 + 36, 0, 40, 3)},
+                      AdpcmCase{"ClimbsIntoClipping", AdpcmWav(64, 1, 0, 30000, 60, 4, true)},
+                      AdpcmCase{"FallsFromTheTopStep", AdpcmWav(64, 2, 0, -32768, 88, 5)}),
+    test::PrintedName());
+
 TEST(SoundBank, ReadsMonoAndFoldsStereoToMono) {
   eng::audio::Clip mono, stereo;
   EXPECT_EQ(eng::audio::SoundBank::ParseWav(Wav(1, 22050, 16, {100, -200, 300}), mono), "");
@@ -71,14 +168,17 @@ TEST_P(SoundBankRefuses, AFileItCannotPlayAndSaysWhy) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SoundBankRefuses,
-    ::testing::Values(BadWav{"NotRiff", "hello, this is text", "not a WAV"},
-                      BadWav{"EightBit", Wav(1, 22050, 8, {1, 2}), "8-bit"},
-                      BadWav{"Float", Wav(1, 22050, 16, {1}, 3), "not plain PCM"},
-                      BadWav{"SixChannels", Wav(6, 22050, 16, {1, 2, 3, 4, 5, 6}), "channels"},
-                      BadWav{"Truncated", Wav(1, 22050, 16, {1, 2, 3, 4}).substr(0, 46),
-                             "past the end"},
-                      BadWav{"NoData", Wav(1, 22050, 16, {}).substr(0, 36), "no data"},
-                      BadWav{"Empty", Wav(1, 22050, 16, {}), "no samples"}),
+    ::testing::Values(
+        BadWav{"NotRiff", "hello, this is text", "not a WAV"},
+        BadWav{"EightBit", Wav(1, 22050, 8, {1, 2}), "8-bit"},
+        BadWav{"Float", Wav(1, 22050, 16, {1}, 3), "not plain PCM"},
+        BadWav{"SixChannels", Wav(6, 22050, 16, {1, 2, 3, 4, 5, 6}), "channels"},
+        BadWav{"Truncated", Wav(1, 22050, 16, {1, 2, 3, 4}).substr(0, 46), "past the end"},
+        BadWav{"NoData", Wav(1, 22050, 16, {}).substr(0, 36), "no data"},
+        BadWav{"Empty", Wav(1, 22050, 16, {}), "no samples"},
+        BadWav{"StereoAdpcm", AdpcmWav(64, 1, 0, 0, 0, 1, false, 2), "mono wanted"},
+        BadWav{"ThreeBitAdpcm", AdpcmWav(64, 1, 0, 0, 0, 1, false, 1, 3), "4-bit"},
+        BadWav{"AdpcmStepPastTheTable", AdpcmWav(64, 1, 0, 0, 89, 1), "step index 89"}),
     test::PrintedName());
 
 TEST(SoundBank, LoadsAFolderByFileNameAndReportsBadFilesByName) {
@@ -106,6 +206,21 @@ TEST(SoundBank, TheShippedSoundsAllLoadAndStaySmall) {
     bytes += clip.samples.size() * 2;
   }
   EXPECT_LT(bytes, 1u << 20);
+}
+
+// The shipped sounds, ADPCM and PCM alike, play as SDL would read them.
+TEST(SoundBank, TheShippedSoundsDecodeAsSdlReadsThem) {
+  int adpcm = 0;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(RUNNER_SOURCE_DIR "/assets/sounds")) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    eng::audio::Clip clip;
+    ASSERT_EQ(eng::audio::SoundBank::ParseWav(bytes, clip), "") << entry.path();
+    EXPECT_EQ(clip.samples, SdlDecoded(bytes)) << entry.path();
+    if (bytes.size() > 22 && bytes[20] == 0x11) ++adpcm;
+  }
+  EXPECT_GT(adpcm, 0);  // the music at least is ADPCM: the check above covers the decoder
 }
 
 // A headless world whose sounds folder holds "Ding" and "Loop".
