@@ -52,15 +52,6 @@ void UiGraphicsInDrawOrder(std::vector<Graphic*>& out) {
   for (Canvas* c : canvases) CollectGraphics(c->gameObject(), out);
 }
 
-std::vector<Graphic*> UiRaycastAll(glm::vec2 screenPoint) {
-  std::vector<Graphic*> all;
-  UiGraphicsInDrawOrder(all);
-  std::vector<Graphic*> out;
-  for (auto it = all.rbegin(); it != all.rend(); ++it)
-    if ((*it)->Raycast(screenPoint)) out.push_back(*it);
-  return out;
-}
-
 Graphic* UiRaycast(glm::vec2 screenPoint) {
   static std::vector<Graphic*> all;  // kept from press to press
   UiGraphicsInDrawOrder(all);

@@ -88,8 +88,6 @@ class IEndDragHandler {
 /// Inactive objects are left out; disabled graphics too. Fills `out` (emptied
 /// first; its storage is kept).
 void UiGraphicsInDrawOrder(std::vector<Graphic*>& out);
-/// The raycastable graphics under a screen point, topmost first.
-std::vector<Graphic*> UiRaycastAll(glm::vec2 screenPoint);
 /// The topmost raycastable graphic under a screen point, or null.
 Graphic* UiRaycast(glm::vec2 screenPoint);
 /// Whether the primary pointer is over a raycastable graphic.
