@@ -256,6 +256,15 @@ void Engine::DestroyNow(GameObject& go) {
   for (GameObject* g : order) g->destroyed_ = true;
   for (GameObject* g : order)
     for (auto& c : g->components_) RetireComponent(*c);
+  // The hooks may have moved objects across the subtree's edge: a going object
+  // put under one that stays leaves it, one that stays put under a going one
+  // comes out at the top, where it is in the world.
+  for (GameObject* g : order) {
+    Transform& t = g->transform();
+    if (g != &go && t.parent_ && !t.parent_->gameObject().destroyed_) t.SetParent(nullptr, false);
+    for (std::size_t i = t.children_.size(); i-- > 0;)
+      if (Transform* kid = t.children_[i]; !kid->gameObject().destroyed_) kid->SetParent(nullptr);
+  }
   go.transform().SetParent(nullptr, false);
   Scene* scene = go.scene_;
   auto& objs = scene->objects_;

@@ -84,6 +84,60 @@ TEST_F(LifecycleTest, DeactivatingStopsRoutinesAndDestroyEndsWithOnDestroy) {
   EXPECT_EQ(g_calls.back(), "p.OnDestroy");
 }
 
+// A hook run by a destroy may move objects in or out of the going subtree: the
+// one moved out goes all the same and leaves its new parent; the one moved in
+// stays, at the top, where it stood.
+class Mover : public eng::Component {
+ public:
+  eng::Transform* what = nullptr;
+  eng::Transform* to = nullptr;
+  void OnDisable() override {
+    if (what) what->SetParent(to);
+  }
+};
+ENG_COMPONENT(Mover, );
+
+struct MoveCase {
+  const char* name;
+  bool outOfTheSubtree;  // else a live object is moved into it
+};
+std::ostream& operator<<(std::ostream& os, const MoveCase& c) {
+  return os << c.name;
+}
+
+class DestroyWhileMoving : public ::testing::TestWithParam<MoveCase> {};
+
+TEST_P(DestroyWhileMoving, LeavesNoLinkBetweenTheGoneAndTheLiving) {
+  test::TestWorld w;
+  w.Boot();
+  Mover* doomed = test::Spawn<Mover>("doomed");
+  eng::GameObject* child = eng::GameObject::Create("child", doomed->gameObject().scene());
+  child->transform().SetParent(&doomed->gameObject().transform());
+  eng::GameObject* keeper = eng::GameObject::Create("keeper", doomed->gameObject().scene());
+  keeper->transform().SetPosition({3, 0, 0});
+  eng::Ref<eng::GameObject> childRef(child), keeperRef(keeper);
+  if (GetParam().outOfTheSubtree) {
+    doomed->what = &child->transform();
+    doomed->to = &keeper->transform();
+  } else {
+    doomed->what = &keeper->transform();
+    doomed->to = &child->transform();
+  }
+  eng::Destroy(&doomed->gameObject());
+  w.Frames(1);
+  EXPECT_FALSE(childRef);
+  ASSERT_TRUE(keeperRef);
+  EXPECT_EQ(keeper->transform().childCount(), 0);
+  ASSERT_EQ(keeper->transform().parent(), nullptr);
+  EXPECT_EQ(keeper->transform().position(), glm::vec3(3, 0, 0));
+  w.Frames(1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hooks, DestroyWhileMoving,
+                         ::testing::Values(MoveCase{"ChildMovedOut", true},
+                                           MoveCase{"LiveObjectMovedIn", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(LifecycleTest, DelayedDestroyWaitsGameTime) {
   test::TestWorld w;
   w.Boot();
