@@ -60,7 +60,6 @@ class Pickup : public eng::Component {
   eng::MeshRenderer* look = nullptr;
   bool shown = true;
 
-  bool Ticks() const override { return false; }
   void OnTriggerEnter(eng::Collider&) override {
     if (!shown) return;
     shown = false;

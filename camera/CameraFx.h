@@ -13,8 +13,6 @@ class GameC;
 
 class CameraFx : public eng::Component {
  public:
-  bool Ticks() const override { return false; }
-
   eng::Ref<eng::ParticleSystem> confettiFx;  ///< the confetti burst
 
   /// A level starts loading: the confetti goes at once, the game clock runs

@@ -16,8 +16,6 @@ class CameraController;
 
 class CameraShake : public eng::Component {
  public:
-  bool Ticks() const override { return false; }
-
   float shakeDuration = 0.25f;               ///< seconds; a shake of 0 or less is not started
   float shakeAmount = 0.7f;                  ///< strength on each axis, world units
   eng::Ease shakeEase = eng::Ease::OutQuad;  ///< easing of the shake tween

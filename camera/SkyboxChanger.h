@@ -18,8 +18,6 @@ class GameC;
 
 class SkyboxChanger : public eng::Component {
  public:
-  bool Ticks() const override { return false; }
-
   std::vector<eng::MaterialPtr> skyboxes;  ///< sky materials, in level order
   std::vector<eng::Color> color;           ///< fog colours, in level order
 

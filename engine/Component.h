@@ -90,10 +90,6 @@ class Component : public Object {
   virtual void OnApplicationPause(bool) {}
   virtual void OnApplicationQuit() {}
 
-  /// Whether the frame loop calls this component's Update, FixedUpdate and
-  /// LateUpdate at all. Plain data components (Transform) say no.
-  virtual bool Ticks() const { return true; }
-
   /// The frame hooks of T's own: those T (or a class between it and
   /// Component) declares. One it declares out of reach (private) counts too.
   template <class T>

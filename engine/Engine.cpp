@@ -118,11 +118,9 @@ void Engine::Frame(float realSeconds) {
 
 void Engine::Register(Component* c) {
   components_.push_back(c);
-  if (c->Ticks()) {
-    if (c->frameHooks_ & kFixedUpdateHook) fixedUpdaters_.list.push_back(c);
-    if (c->frameHooks_ & kUpdateHook) updaters_.list.push_back(c);
-    if (c->frameHooks_ & kLateUpdateHook) lateUpdaters_.list.push_back(c);
-  }
+  if (c->frameHooks_ & kFixedUpdateHook) fixedUpdaters_.list.push_back(c);
+  if (c->frameHooks_ & kUpdateHook) updaters_.list.push_back(c);
+  if (c->frameHooks_ & kLateUpdateHook) lateUpdaters_.list.push_back(c);
   unstarted_.push_back(c);
 }
 

@@ -16,8 +16,6 @@ namespace eng {
 
 class Transform final : public Component {
  public:
-  bool Ticks() const override { return false; }
-
   // Local space (relative to the parent).
   glm::vec3 localPosition() const { return localPosition_; }
   void SetLocalPosition(const glm::vec3& p) {

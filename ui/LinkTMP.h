@@ -17,8 +17,6 @@ class LinkTMP : public eng::Component, public eng::IPointerClickHandler {
  public:
   eng::Ref<eng::Text> textMessage;
 
-  bool Ticks() const override { return false; }
-
   /// The web address a link id stands for, or "" when it is refused.
   static std::string AddressOf(const std::string& id);
 

@@ -26,7 +26,6 @@ class MenuUI : public MonoSingleton<MenuUI> {
   /// Raised by a finish segment as the enemy passes it, with its multiplier.
   eng::Event<float> OnSetMultiplier;
 
-  bool Ticks() const override { return false; }
   /// Registers the hub; its multiplier reports show in the run's trace.
   void Awake() override;
   void Start() override;

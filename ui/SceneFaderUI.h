@@ -13,7 +13,6 @@ class SceneFaderUI : public eng::Component {
   float fadeTime = 0.5f;           ///< seconds of the fade-out
   eng::Ref<eng::Image> fadeImage;  ///< the image on this object, taken when created
 
-  bool Ticks() const override { return false; }
   void Awake() override;
   void Start() override;
   void OnDestroy() override;

@@ -14,8 +14,6 @@ class StarsUI : public eng::Component {
   std::string starIcon = "star";            ///< sprite of a filled star
   std::string starBackgroundIcon;           ///< sprite of an empty star
 
-  bool Ticks() const override { return false; }
-
   /// The first `count` stars filled, the others empty (a negative count: all empty).
   void SetCount(int count);
 };

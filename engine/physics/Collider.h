@@ -34,7 +34,6 @@ class Collider : public Component {
  public:
   Collider();
   ~Collider() override;
-  bool Ticks() const override { return false; }
 
   bool isTrigger = false;
 

@@ -24,7 +24,6 @@ class ConfigurableJoint : public Component {
  public:
   ConfigurableJoint();
   ~ConfigurableJoint() override;
-  bool Ticks() const override { return false; }
 
   Ref<Rigidbody> connectedBody;
   glm::vec3 anchor{0.0f};           ///< local point on this object's body

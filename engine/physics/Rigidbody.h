@@ -48,7 +48,6 @@ class Rigidbody : public Component {
  public:
   Rigidbody();
   ~Rigidbody() override;
-  bool Ticks() const override { return false; }
 
   float mass = 1.0f;
   float drag = 0.0f;          ///< slows the velocity: per second, about v × drag

@@ -24,7 +24,6 @@ class Camera : public Component {
  public:
   enum class ClearFlags { Skybox, SolidColor };
 
-  bool Ticks() const override { return false; }
   void OnEnable() override;
   void OnDisable() override;
 

@@ -9,7 +9,6 @@ namespace eng {
 
 class Light : public Component {
  public:
-  bool Ticks() const override { return false; }
   void OnEnable() override;
   void OnDisable() override;
 

@@ -25,7 +25,6 @@ class MeshRenderer : public Component {
  public:
   MeshRenderer();
   ~MeshRenderer() override;
-  bool Ticks() const override { return false; }
   void OnEnable() override;
   void OnDisable() override;
 

@@ -15,7 +15,6 @@ namespace eng {
 
 class RenderSettings : public Component {
  public:
-  bool Ticks() const override { return false; }
   void OnEnable() override;
   void OnDisable() override;
 

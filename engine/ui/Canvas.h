@@ -33,8 +33,6 @@ class Canvas : public Component {
  public:
   static constexpr glm::vec2 kReferenceResolution{720.0f, 1280.0f};
 
-  bool Ticks() const override { return false; }
-
   int sortingOrder = 0;
   bool worldSpace = false;
   glm::vec2 size{200.0f, 100.0f};  ///< world-space panels: reference pixels

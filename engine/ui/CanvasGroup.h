@@ -12,8 +12,6 @@ namespace eng {
 
 class CanvasGroup : public Component {
  public:
-  bool Ticks() const override { return false; }
-
   float alpha = 1.0f;
   bool interactable = true;
   bool blocksRaycasts = true;

@@ -13,8 +13,6 @@ namespace eng {
 
 class Graphic : public Component {
  public:
-  bool Ticks() const override { return false; }
-
   glm::vec4 color{1.0f};      ///< tint, with alpha
   bool raycastTarget = true;  ///< receives pointer events (even when fully transparent)
 

@@ -58,8 +58,6 @@ struct UiSpace {
 
 class RectTransform : public Component {
  public:
-  bool Ticks() const override { return false; }
-
   glm::vec2 anchorMin{0.5f, 0.5f};
   glm::vec2 anchorMax{0.5f, 0.5f};
   glm::vec2 pivot{0.5f, 0.5f};

@@ -24,8 +24,6 @@ class Selectable : public Component, public IPointerDownHandler, public IPointer
   enum class Transition { None = 0, ColorTint = 1 };
   enum class State { Normal, Pressed, Disabled };
 
-  bool Ticks() const override { return false; }
-
   bool interactable = true;
   Ref<Graphic> targetGraphic;  ///< tinted by the state; null: the graphic on this object
   Transition transition = Transition::ColorTint;
