@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes the game's sounds to assets/sounds/: short synthesised effects and the
 run's music loop, mono IMA ADPCM WAV at 22050 Hz (4 bits a sample: a quarter of
-16-bit PCM, for the browser's download). Standard library only; the same script
-always writes the same files.
+16-bit PCM, for the browser's download), or mu-law (8 bits a sample) for the loud
+square waves ADPCM cannot follow. Standard library only; the same script always
+writes the same files.
 
     python3 scripts/make_sounds.py [--out DIR]
 
@@ -10,6 +11,7 @@ Change a sound below (its recipe is a few lines of oscillators and envelopes)
 and run it again. The game finds each sound by its file name."""
 
 import argparse
+import bisect
 import math
 import os
 import random
@@ -269,15 +271,39 @@ def snr(pcm, decoded):
     return 10 * math.log10(signal / max(1, noise))
 
 
+# mu-law (G.711): a sign, a 3-bit exponent and a 4-bit mantissa a sample, all
+# bits inverted. Its error is a faint hiss some 37 dB below the sound at every
+# loudness and in every band, and a sound that is a slowly fading square wave
+# comes out as runs of equal bytes, which the browser's download packs tightly.
+def mulaw_value(code):
+    u = ~code & 0xFF
+    magnitude = (((u & 0x0F) << 3) + 132 << ((u >> 4) & 7)) - 132
+    return -magnitude if u & 0x80 else magnitude
+
+
+MULAW = sorted((mulaw_value(c), c) for c in range(256))
+
+
+def mulaw_encode(pcm):
+    """The mu-law bytes of 16-bit samples (each the nearest code), and what a decoder gets back."""
+    values = [v for v, _ in MULAW]
+    codes = bytearray()
+    for target in pcm:
+        i = bisect.bisect_left(values, target)
+        near = [k for k in (i - 1, i) if 0 <= k < len(values)]
+        codes.append(MULAW[min(near, key=lambda k: (abs(values[k] - target), k))][1])
+    return bytes(codes), [mulaw_value(c) for c in codes]
+
+
 # ADPCM cannot follow a loud square wave's edges (the step grows too slowly):
-# its top octaves come out several dB duller. Such a sound stays 16-bit PCM.
+# its top octaves come out several dB duller. Such a sound is written as mu-law.
 MIN_SNR = 15.0
 
 
 def write(path, samples):
-    """One mono WAV, IMA ADPCM when that keeps the sound, else 16-bit PCM; gives
-    the format written and the ADPCM error. The last ADPCM block is filled up
-    with silence, and the "fact" chunk says where the sound ends (for the music,
+    """One mono WAV, IMA ADPCM when that keeps the sound, else mu-law; gives the
+    format written and its error. The last ADPCM block is filled up with
+    silence, and the "fact" chunk says where the sound ends (for the music,
     where its loop joins)."""
     pcm = pcm16(samples)
     padded = pcm + [0] * (-len(pcm) % PER_BLOCK)
@@ -287,8 +313,10 @@ def write(path, samples):
         fmt = struct.pack("<HHIIHHHH", 0x11, 1, RATE, RATE * BLOCK // PER_BLOCK, BLOCK, 4, 2, PER_BLOCK)
         out, kind = riff(fmt, data, fact=len(pcm)), "ADPCM"
     else:
-        fmt = struct.pack("<HHIIHH", 1, 1, RATE, RATE * 2, 2, 16)
-        out, kind = riff(fmt, b"".join(struct.pack("<h", v) for v in pcm)), "PCM"
+        data, decoded = mulaw_encode(pcm)
+        quality = snr(pcm, decoded)
+        fmt = struct.pack("<HHIIHHH", 7, 1, RATE, RATE, 1, 8, 0)
+        out, kind = riff(fmt, data, fact=len(pcm)), "mu-law"
     with open(path, "wb") as f:
         f.write(out)
     return kind, quality
@@ -306,11 +334,11 @@ def main():
     for name, samples in every:
         path = os.path.join(args.out, name + ".wav")
         kind, quality = write(path, samples)
-        if kind == "PCM":
+        if kind != "ADPCM":
             kept.append(f"{name} {quality:.1f} dB")
         total += os.path.getsize(path)
     print(f"wrote {len(every)} sounds to {os.path.normpath(args.out)} ({total // 1024} KiB); "
-          f"16-bit PCM where ADPCM's error came within {MIN_SNR:.0f} dB: {', '.join(kept) or 'none'}")
+          f"mu-law where ADPCM's error came within {MIN_SNR:.0f} dB: {', '.join(kept) or 'none'}")
 
 
 if __name__ == "__main__":

@@ -24,7 +24,15 @@ std::uint16_t U16(const std::string& b, std::size_t at) {
 
 constexpr std::size_t kMaxBytes = 16u << 20;  // no sound of the game comes near this
 
-constexpr int kPcm = 1, kImaAdpcm = 0x11;
+constexpr int kPcm = 1, kMulaw = 7, kImaAdpcm = 0x11;
+
+// mu-law (G.711): a byte a sample, all bits inverted: the sign, a 3-bit
+// exponent and a 4-bit mantissa on a scale that is finer near silence.
+constexpr std::int16_t MulawSample(unsigned char code) {
+  const int u = ~code & 0xff;
+  const int magnitude = ((((u & 0x0f) << 3) + 132) << ((u >> 4) & 7)) - 132;
+  return static_cast<std::int16_t>(u & 0x80 ? -magnitude : magnitude);
+}
 
 // IMA ADPCM: every 4-bit code steps the sample up or down by a step that grows
 // and shrinks with the sound. Each block starts from a plain 16-bit sample and
@@ -86,8 +94,8 @@ std::string SoundBank::ParseWav(const std::string& b, Clip& out) {
     if (id == "fmt ") {
       if (size < 16) return "format chunk too short";
       format = U16(b, body);
-      if (format != kPcm && format != kImaAdpcm)
-        return "not plain PCM or IMA ADPCM (format " + std::to_string(format) + ")";
+      if (format != kPcm && format != kMulaw && format != kImaAdpcm)
+        return "not plain PCM, mu-law or IMA ADPCM (format " + std::to_string(format) + ")";
       channels = U16(b, body + 2);
       rate = static_cast<int>(U32(b, body + 4));
       blockAlign = U16(b, body + 12);
@@ -96,10 +104,14 @@ std::string SoundBank::ParseWav(const std::string& b, Clip& out) {
         return std::to_string(bits) + "-bit samples (16-bit wanted)";
       if (format == kImaAdpcm && bits != 4)
         return std::to_string(bits) + "-bit ADPCM codes (4-bit wanted)";
+      if (format == kMulaw && bits != 8)
+        return std::to_string(bits) + "-bit mu-law codes (8-bit wanted)";
       if (channels < 1 || channels > 2)
         return std::to_string(channels) + " channels (1 or 2 wanted)";
       if (format == kImaAdpcm && channels != 1)
         return "ADPCM in " + std::to_string(channels) + " channels (mono wanted)";
+      if (format == kMulaw && channels != 1)
+        return "mu-law in " + std::to_string(channels) + " channels (mono wanted)";
       if (format == kImaAdpcm && blockAlign <= 4)
         return "ADPCM blocks of " + std::to_string(blockAlign) + " bytes";
       if (rate < 8000 || rate > 192000) return "sample rate " + std::to_string(rate);
@@ -115,6 +127,13 @@ std::string SoundBank::ParseWav(const std::string& b, Clip& out) {
         // The last block is filled up past the sound's end: the "fact" chunk says where it is.
         if (frameCount > 0 && frameCount < out.samples.size()) out.samples.resize(frameCount);
         return out.samples.empty() ? "no samples" : "";
+      }
+      if (format == kMulaw) {
+        const std::size_t frames = frameCount > 0 ? std::min<std::size_t>(frameCount, size) : size;
+        out.samples.resize(frames);
+        for (std::size_t i = 0; i < frames; ++i)
+          out.samples[i] = MulawSample(static_cast<unsigned char>(b[body + i]));
+        return frames == 0 ? "no samples" : "";
       }
       const std::size_t frames = size / (2u * static_cast<std::size_t>(channels));
       out.samples.resize(frames);

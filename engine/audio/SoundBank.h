@@ -1,6 +1,6 @@
 #pragma once
 // The sounds of a folder: every `NAME.wav` in it (16-bit PCM, mono or stereo, or
-// mono IMA ADPCM; any rate) read into memory as mono samples under NAME. Loading needs no
+// mono mu-law or IMA ADPCM; any rate) read into memory as mono samples under NAME. Loading needs no
 // audio device, so headless runs and tests read the same bank the window plays.
 
 #include <cstdint>

@@ -87,6 +87,40 @@ std::string AdpcmWav(std::size_t blockAlign, int blocks, std::uint32_t fact, int
   return out + "WAVE" + chunks;
 }
 
+/// A mu-law WAV text of `codes` (one byte a sample and channel), and a "fact"
+/// chunk giving `fact` samples unless 0.
+std::string MulawWav(const std::string& codes, std::uint32_t fact = 0, int channels = 1,
+                     int bits = 8) {
+  std::string fmt, chunks = "fmt ", out = "RIFF";
+  Put16(fmt, 7);
+  Put16(fmt, channels);
+  Put32(fmt, 22050);
+  Put32(fmt, static_cast<std::uint32_t>(22050 * channels));
+  Put16(fmt, channels);
+  Put16(fmt, bits);
+  Put16(fmt, 0);
+  Put32(chunks, static_cast<std::uint32_t>(fmt.size()));
+  chunks += fmt;
+  if (fact > 0) {
+    chunks += "fact";
+    Put32(chunks, 4);
+    Put32(chunks, fact);
+  }
+  chunks += "data";
+  Put32(chunks, static_cast<std::uint32_t>(codes.size()));
+  chunks += codes;
+  if (codes.size() % 2) chunks += '\0';
+  Put32(out, static_cast<std::uint32_t>(4 + chunks.size()));
+  return out + "WAVE" + chunks;
+}
+
+/// Every one of mu-law's 256 codes, in an order that also steps across the sign.
+std::string EveryMulawCode() {
+  std::string codes;
+  for (int i = 0; i < 256; ++i) codes += static_cast<char>((i * 37 + 11) & 0xff);
+  return codes;
+}
+
 /// What SDL's own WAV reader makes of a text, as 16-bit mono samples; told to
 /// read a short last block and to stop at the "fact" chunk's count, as the bank does.
 std::vector<std::int16_t> SdlDecoded(const std::string& bytes) {
@@ -109,18 +143,18 @@ std::vector<std::int16_t> SdlDecoded(const std::string& bytes) {
   return out;
 }
 
-struct AdpcmCase {
+struct CodedCase {
   const char* name;
   std::string bytes;
 };
-void PrintTo(const AdpcmCase& c, std::ostream* os) {
+void PrintTo(const CodedCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-class SoundBankAdpcm : public ::testing::TestWithParam<AdpcmCase> {};
+class SoundBankDecoder : public ::testing::TestWithParam<CodedCase> {};
 
 // SDL's reader is the reference: the bank must hear the same samples.
-TEST_P(SoundBankAdpcm, DecodesEverySampleAsSdlDoes) {
+TEST_P(SoundBankDecoder, DecodesEverySampleAsSdlDoes) {
   eng::audio::Clip clip;
   ASSERT_EQ(eng::audio::SoundBank::ParseWav(GetParam().bytes, clip), "");
   EXPECT_EQ(clip.rate, 22050);
@@ -130,13 +164,20 @@ TEST_P(SoundBankAdpcm, DecodesEverySampleAsSdlDoes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, SoundBankAdpcm,
-    ::testing::Values(AdpcmCase{"ThreeBlocks", AdpcmWav(64, 3, 0, -300, 20, 1)},
-                      AdpcmCase{"FactEndsBeforeTheLastBlock",
+    Adpcm, SoundBankDecoder,
+    ::testing::Values(CodedCase{"ThreeBlocks", AdpcmWav(64, 3, 0, -300, 20, 1)},
+                      CodedCase{"FactEndsBeforeTheLastBlock",
                                 AdpcmWav(256, 3, 505 + 37, 1200, 0, 2)},
-                      AdpcmCase{"FactEndsMidBlock", AdpcmWav(256, 2, 505 + 36, 0, 40, 3)},
-                      AdpcmCase{"ClimbsIntoClipping", AdpcmWav(64, 1, 0, 30000, 60, 4, true)},
-                      AdpcmCase{"FallsFromTheTopStep", AdpcmWav(64, 2, 0, -32768, 88, 5)}),
+                      CodedCase{"FactEndsMidBlock", AdpcmWav(256, 2, 505 + 36, 0, 40, 3)},
+                      CodedCase{"ClimbsIntoClipping", AdpcmWav(64, 1, 0, 30000, 60, 4, true)},
+                      CodedCase{"FallsFromTheTopStep", AdpcmWav(64, 2, 0, -32768, 88, 5)}),
+    test::PrintedName());
+
+INSTANTIATE_TEST_SUITE_P(
+    Mulaw, SoundBankDecoder,
+    ::testing::Values(CodedCase{"EveryCode", MulawWav(EveryMulawCode())},
+                      CodedCase{"FactEndsEarly", MulawWav(EveryMulawCode(), 201)},
+                      CodedCase{"OddLength", MulawWav(EveryMulawCode().substr(0, 77), 77)}),
     test::PrintedName());
 
 TEST(SoundBank, ReadsMonoAndFoldsStereoToMono) {
@@ -178,7 +219,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadWav{"Empty", Wav(1, 22050, 16, {}), "no samples"},
         BadWav{"StereoAdpcm", AdpcmWav(64, 1, 0, 0, 0, 1, false, 2), "mono wanted"},
         BadWav{"ThreeBitAdpcm", AdpcmWav(64, 1, 0, 0, 0, 1, false, 1, 3), "4-bit"},
-        BadWav{"AdpcmStepPastTheTable", AdpcmWav(64, 1, 0, 0, 89, 1), "step index 89"}),
+        BadWav{"AdpcmStepPastTheTable", AdpcmWav(64, 1, 0, 0, 89, 1), "step index 89"},
+        BadWav{"StereoMulaw", MulawWav("abcd", 0, 2), "mono wanted"},
+        BadWav{"SixteenBitMulaw", MulawWav("abcd", 0, 1, 16), "8-bit"}),
     test::PrintedName());
 
 TEST(SoundBank, LoadsAFolderByFileNameAndReportsBadFilesByName) {
@@ -208,9 +251,9 @@ TEST(SoundBank, TheShippedSoundsAllLoadAndStaySmall) {
   EXPECT_LT(bytes, 1u << 20);
 }
 
-// The shipped sounds, ADPCM and PCM alike, play as SDL would read them.
+// The shipped sounds, ADPCM and mu-law alike, play as SDL would read them.
 TEST(SoundBank, TheShippedSoundsDecodeAsSdlReadsThem) {
-  int adpcm = 0;
+  int adpcm = 0, mulaw = 0;
   for (const auto& entry :
        std::filesystem::directory_iterator(RUNNER_SOURCE_DIR "/assets/sounds")) {
     std::ifstream in(entry.path(), std::ios::binary);
@@ -219,8 +262,11 @@ TEST(SoundBank, TheShippedSoundsDecodeAsSdlReadsThem) {
     ASSERT_EQ(eng::audio::SoundBank::ParseWav(bytes, clip), "") << entry.path();
     EXPECT_EQ(clip.samples, SdlDecoded(bytes)) << entry.path();
     if (bytes.size() > 22 && bytes[20] == 0x11) ++adpcm;
+    if (bytes.size() > 22 && bytes[20] == 7) ++mulaw;
   }
-  EXPECT_GT(adpcm, 0);  // the music at least is ADPCM: the check above covers the decoder
+  // The music at least is ADPCM and the loud squares mu-law: the check above covers both decoders.
+  EXPECT_GT(adpcm, 0);
+  EXPECT_GT(mulaw, 0);
 }
 
 // A headless world whose sounds folder holds "Ding" and "Loop".
