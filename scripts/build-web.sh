@@ -12,7 +12,7 @@ jobs=${JOBS:-$(nproc)}
 deps=${RUNNER_WEB_DEPS:-$root/build/web-deps}
 # The libraries' recipe: a new name whenever their options below change, so that
 # a new set is built next to the old one (another checkout may still use that).
-libs=small-1
+libs=small-2
 prefix=$deps/prefix-$libs
 export NODE_PATH=/usr/share/nodejs  # emscripten's node finds Debian's acorn there
 export EM_CACHE=${EM_CACHE:-}       # Debian's frozen system-library cache
@@ -41,11 +41,34 @@ build_dep() {  # build_dep STAMP SOURCE-FOLDER CMAKE-OPTIONS...
   touch "$prefix/.$stamp"
 }
 mkdir -p "$prefix"
+# SDL's browser video driver as the game uses it: no cursor made from a picture
+# and no window surface (the game draws with WebGL and keeps the page's
+# cursor), so that SDL's surface converter and blitters are left out of the
+# download. A copy of the sources is changed; the unpacked package stays as it is.
+sdl_source() {
+  local src out
+  src=$(unpack libsdl2)
+  out=$src-$libs
+  if [ ! -d "$out" ]; then
+    rm -rf "$out.tmp"
+    cp -a "$src" "$out.tmp"
+    sed -i '/mouse->CreateCursor *= Emscripten_CreateCursor;/d' \
+      "$out.tmp/src/video/emscripten/SDL_emscriptenmouse.c"
+    sed -i '/device->[A-Za-z]*WindowFramebuffer *= Emscripten_[A-Za-z]*WindowFramebuffer;/d' \
+      "$out.tmp/src/video/emscripten/SDL_emscriptenvideo.c"
+    ! grep -q 'Emscripten_CreateCursor;\|= Emscripten_[A-Za-z]*WindowFramebuffer' \
+      "$out.tmp"/src/video/emscripten/SDL_emscripten{mouse,video}.c ||
+      { echo "SDL's browser driver is not as expected: $out.tmp" >&2; exit 1; }
+    mv "$out.tmp" "$out"
+  fi
+  echo "$out"
+}
 # Built for size, and SDL without what a page never uses: its 2D renderer, the
 # stand-in audio and video drivers, power, sensors and locales, and the C
 # library's iconv (whose East Asian tables alone were 130 KB; SDL converts
 # UTF-8 itself).
-build_dep sdl2 "$(unpack libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF \
+sdl=$(sdl_source)
+build_dep sdl2 "$sdl" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF \
   -DSDL_RENDER=OFF -DSDL_DISKAUDIO=OFF -DSDL_DUMMYAUDIO=OFF -DSDL_DUMMYVIDEO=OFF -DSDL_OFFSCREEN=OFF \
   -DSDL_POWER=OFF -DSDL_SENSOR=OFF -DSDL_LOCALE=OFF -DSDL_SYSTEM_ICONV=OFF
 build_dep sdl2-mixer "$(unpack libsdl2-mixer)" -DBUILD_SHARED_LIBS=OFF -DSDL2MIXER_SAMPLES=OFF \
