@@ -77,6 +77,18 @@ void PhysicsWorld::Impl::NearCallback(btBroadphasePair& pair, btCollisionDispatc
   btCollisionDispatcher::defaultNearCallback(pair, d, info);
 }
 
+void PhysicsWorld::Impl::KeepTriggerBuffers() {
+  // Room for every trigger contact of a busy level at once; more only grows them.
+  constexpr std::size_t kContacts = 1024, kChanges = 256, kTargets = 64;
+  found.reserve(kContacts);
+  lastFound.reserve(kContacts);
+  touching.reserve(kContacts);
+  next.reserve(kContacts);
+  left.reserve(kChanges);
+  entered.reserve(kChanges);
+  for (auto& list : targets) list.reserve(kTargets);
+}
+
 void PhysicsWorld::Impl::ReportTriggers() {
   std::vector<Contact>& now = found;
   now.clear();
@@ -87,27 +99,30 @@ void PhysicsWorld::Impl::ReportTriggers() {
   // dynamic bodies, which the step moved; those look for triggers below.
   btBroadphasePairArray& pairs = world.getPairCache()->getOverlappingPairArray();
   for (int i = 0, n = pairs.size(); i < n; ++i) {
-    auto* o0 = static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
-    auto* o1 = static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
+    btBroadphasePair& pair = pairs[i];
+    auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
     if (KindOfObject(o0) != Kind::Trigger && KindOfObject(o1) != Kind::Trigger) continue;
-    const Info a = InfoOf(o0), b = InfoOf(o1);
-    if (dynamic(a) || dynamic(b)) continue;
     // Two single shapes that neither moved since they were last tested
-    // touch as they did then; the pair remembers when and what.
-    const bool single = Parts(o0) == 1 && Parts(o1) == 1;
-    const auto memo = reinterpret_cast<std::uintptr_t>(pairs[i].m_internalInfo1);
+    // touch as they did then; the pair remembers when and what. Only such
+    // pairs carry the memo: a body or shape that changes comes back as a new
+    // object, in new pairs; a dynamic body moves every step.
+    const auto memo = reinterpret_cast<std::uintptr_t>(pair.m_internalInfo1);
     const std::uint64_t tested = memo >> 1;
-    if (single && tested > 0 && MovedAt(a) <= tested && MovedAt(b) <= tested) {
-      if (memo & 1) Touching(a, First(o0), b, First(o1), now);
+    if (tested > 0 && MovedAt(o0) <= tested && MovedAt(o1) <= tested) {
+      if (memo & 1) Touching(InfoOf(o0), First(o0), InfoOf(o1), First(o1), now);
       continue;
     }
+    const Info a = InfoOf(o0), b = InfoOf(o1);
+    if (dynamic(a) || dynamic(b)) continue;
+    const bool single = Parts(o0) == 1 && Parts(o1) == 1;
     bool touched = false;
     ForEachOverlap(o0, o1, [&](int i0, int i1) {
       touched = true;
       Touching(a, i0, b, i1, now);
     });
     if (single)
-      pairs[i].m_internalInfo1 =
+      pair.m_internalInfo1 =
           reinterpret_cast<void*>(static_cast<std::uintptr_t>(steps << 1 | (touched ? 1 : 0)));
   }
   struct FromBody : TriggerContacts {
@@ -175,9 +190,11 @@ void PhysicsWorld::Impl::ReportTriggers() {
 void PhysicsWorld::Impl::Send(bool enter, const Ref<Collider>& self, const Ref<Collider>& other) {
   if (!self || !other) return;
   // A handler may add components or report into another sync: the targets
-  // are taken first, into the kept list unless a report is already using it.
+  // are taken first, into the kept list of this depth of reporting.
   std::vector<Ref<Component>> own;
-  std::vector<Ref<Component>>& targets = reporting++ == 0 ? this->targets : own;
+  const int depth = reporting++;
+  std::vector<Ref<Component>>& targets =
+      depth < static_cast<int>(this->targets.size()) ? this->targets[depth] : own;
   targets.clear();
   GameObject& g = self->gameObject();
   for (auto& c : g.components()) targets.emplace_back(c.get());
