@@ -35,9 +35,52 @@ void ForEachPart(const btCollisionObject* o, F&& each) {
   }
 }
 
+// What a pair of round and square parts clearly does, measured the way GJK
+// measures it: between the shapes' cores (a sphere's is its centre, a box's
+// the box less its margin), the margins being the rest of the way. Within
+// rounding of the surface it is not clear, and GJK decides as before.
+enum class Clearly { Unsure, Apart, Touching };
+
+Clearly Judge(float gap, float reach, float scale) {
+  // GJK stops within 1e-4 of the distance; the slack is well beyond that and
+  // beyond the rounding of placing the shapes far out on the track.
+  const float slack = 1e-3f * (1.0f + reach + gap) + 1e-5f * scale;
+  if (gap < reach - slack) return Clearly::Touching;
+  if (gap > reach + slack) return Clearly::Apart;
+  return Clearly::Unsure;
+}
+
+Clearly SphereAndBox(const btConvexShape* box, const btTransform& tb, const btConvexShape* sphere,
+                     const btTransform& ts) {
+  const btVector3& h = static_cast<const btBoxShape*>(box)->getHalfExtentsWithoutMargin();
+  const btVector3 p = tb.invXform(ts.getOrigin());
+  const btVector3 nearest(btClamped(p.x(), -h.x(), h.x()), btClamped(p.y(), -h.y(), h.y()),
+                          btClamped(p.z(), -h.z(), h.z()));
+  const float scale = tb.getOrigin().length() + ts.getOrigin().length() + p.length();
+  return Judge((p - nearest).length(), box->getMargin() + sphere->getMargin(), scale);
+}
+
+Clearly TwoSpheres(const btConvexShape* s0, const btTransform& t0, const btConvexShape* s1,
+                   const btTransform& t1) {
+  const float scale = t0.getOrigin().length() + t1.getOrigin().length();
+  return Judge(t0.getOrigin().distance(t1.getOrigin()), s0->getMargin() + s1->getMargin(), scale);
+}
+
+Clearly Judge(const btConvexShape* s0, const btTransform& t0, const btConvexShape* s1,
+              const btTransform& t1) {
+  const int k0 = s0->getShapeType(), k1 = s1->getShapeType();
+  if (k0 == SPHERE_SHAPE_PROXYTYPE && k1 == SPHERE_SHAPE_PROXYTYPE)
+    return TwoSpheres(s0, t0, s1, t1);
+  if (k0 == BOX_SHAPE_PROXYTYPE && k1 == SPHERE_SHAPE_PROXYTYPE)
+    return SphereAndBox(s0, t0, s1, t1);
+  if (k0 == SPHERE_SHAPE_PROXYTYPE && k1 == BOX_SHAPE_PROXYTYPE)
+    return SphereAndBox(s1, t1, s0, t0);
+  return Clearly::Unsure;
+}
+
 // Calls `found(part0, part1)` for every pair of parts of the two objects that
-// overlap or touch: one exact distance test (GJK) per pair whose bounds meet,
-// with no contact points made.
+// overlap or touch: one exact distance test (GJK) per pair whose bounds meet
+// and whose answer is not clear by itself, with no contact points made.
 template <class F>
 void ForEachOverlap(const btCollisionObject* o0, const btCollisionObject* o1, F&& found) {
   ForEachPart(o0, [&](const btConvexShape* s0, const btTransform& t0, int i0) {
@@ -47,6 +90,11 @@ void ForEachOverlap(const btCollisionObject* o0, const btCollisionObject* o1, F&
       btVector3 min1, max1;
       s1->getAabb(t1, min1, max1);
       if (!TestAabbAgainstAabb2(min0, max0, min1, max1)) return;
+      const Clearly clearly = Judge(s0, t0, s1, t1);
+      if (clearly != Clearly::Unsure) {
+        if (clearly == Clearly::Touching) found(i0, i1);
+        return;
+      }
       btGjkEpaSolver2::sResults r;
       const bool apart =
           btGjkEpaSolver2::Distance(s0, t0, s1, t1, t1.getOrigin() - t0.getOrigin(), r);
