@@ -35,9 +35,52 @@ void ForEachPart(const btCollisionObject* o, F&& each) {
   }
 }
 
+// What a pair of round and square parts clearly does, measured the way GJK
+// measures it: between the shapes' cores (a sphere's is its centre, a box's
+// the box less its margin), the margins being the rest of the way. Within
+// rounding of the surface it is not clear, and GJK decides as before.
+enum class Clearly { Unsure, Apart, Touching };
+
+Clearly Judge(float gap, float reach, float scale) {
+  // GJK stops within 1e-4 of the distance; the slack is well beyond that and
+  // beyond the rounding of placing the shapes far out on the track.
+  const float slack = 1e-3f * (1.0f + reach + gap) + 1e-5f * scale;
+  if (gap < reach - slack) return Clearly::Touching;
+  if (gap > reach + slack) return Clearly::Apart;
+  return Clearly::Unsure;
+}
+
+Clearly SphereAndBox(const btConvexShape* box, const btTransform& tb, const btConvexShape* sphere,
+                     const btTransform& ts) {
+  const btVector3& h = static_cast<const btBoxShape*>(box)->getHalfExtentsWithoutMargin();
+  const btVector3 p = tb.invXform(ts.getOrigin());
+  const btVector3 nearest(btClamped(p.x(), -h.x(), h.x()), btClamped(p.y(), -h.y(), h.y()),
+                          btClamped(p.z(), -h.z(), h.z()));
+  const float scale = tb.getOrigin().length() + ts.getOrigin().length() + p.length();
+  return Judge((p - nearest).length(), box->getMargin() + sphere->getMargin(), scale);
+}
+
+Clearly TwoSpheres(const btConvexShape* s0, const btTransform& t0, const btConvexShape* s1,
+                   const btTransform& t1) {
+  const float scale = t0.getOrigin().length() + t1.getOrigin().length();
+  return Judge(t0.getOrigin().distance(t1.getOrigin()), s0->getMargin() + s1->getMargin(), scale);
+}
+
+Clearly Judge(const btConvexShape* s0, const btTransform& t0, const btConvexShape* s1,
+              const btTransform& t1) {
+  const int k0 = s0->getShapeType(), k1 = s1->getShapeType();
+  if (k0 == SPHERE_SHAPE_PROXYTYPE && k1 == SPHERE_SHAPE_PROXYTYPE)
+    return TwoSpheres(s0, t0, s1, t1);
+  if (k0 == BOX_SHAPE_PROXYTYPE && k1 == SPHERE_SHAPE_PROXYTYPE)
+    return SphereAndBox(s0, t0, s1, t1);
+  if (k0 == SPHERE_SHAPE_PROXYTYPE && k1 == BOX_SHAPE_PROXYTYPE)
+    return SphereAndBox(s1, t1, s0, t0);
+  return Clearly::Unsure;
+}
+
 // Calls `found(part0, part1)` for every pair of parts of the two objects that
-// overlap or touch: one exact distance test (GJK) per pair whose bounds meet,
-// with no contact points made.
+// overlap or touch: one exact distance test (GJK) per pair whose bounds meet
+// and whose answer is not clear by itself, with no contact points made.
 template <class F>
 void ForEachOverlap(const btCollisionObject* o0, const btCollisionObject* o1, F&& found) {
   ForEachPart(o0, [&](const btConvexShape* s0, const btTransform& t0, int i0) {
@@ -47,6 +90,11 @@ void ForEachOverlap(const btCollisionObject* o0, const btCollisionObject* o1, F&
       btVector3 min1, max1;
       s1->getAabb(t1, min1, max1);
       if (!TestAabbAgainstAabb2(min0, max0, min1, max1)) return;
+      const Clearly clearly = Judge(s0, t0, s1, t1);
+      if (clearly != Clearly::Unsure) {
+        if (clearly == Clearly::Touching) found(i0, i1);
+        return;
+      }
       btGjkEpaSolver2::sResults r;
       const bool apart =
           btGjkEpaSolver2::Distance(s0, t0, s1, t1, t1.getOrigin() - t0.getOrigin(), r);
@@ -77,6 +125,18 @@ void PhysicsWorld::Impl::NearCallback(btBroadphasePair& pair, btCollisionDispatc
   btCollisionDispatcher::defaultNearCallback(pair, d, info);
 }
 
+void PhysicsWorld::Impl::KeepTriggerBuffers() {
+  // Room for every trigger contact of a busy level at once; more only grows them.
+  constexpr std::size_t kContacts = 1024, kChanges = 256, kTargets = 64;
+  found.reserve(kContacts);
+  lastFound.reserve(kContacts);
+  touching.reserve(kContacts);
+  next.reserve(kContacts);
+  left.reserve(kChanges);
+  entered.reserve(kChanges);
+  for (auto& list : targets) list.reserve(kTargets);
+}
+
 void PhysicsWorld::Impl::ReportTriggers() {
   std::vector<Contact>& now = found;
   now.clear();
@@ -87,27 +147,30 @@ void PhysicsWorld::Impl::ReportTriggers() {
   // dynamic bodies, which the step moved; those look for triggers below.
   btBroadphasePairArray& pairs = world.getPairCache()->getOverlappingPairArray();
   for (int i = 0, n = pairs.size(); i < n; ++i) {
-    auto* o0 = static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
-    auto* o1 = static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
+    btBroadphasePair& pair = pairs[i];
+    auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
     if (KindOfObject(o0) != Kind::Trigger && KindOfObject(o1) != Kind::Trigger) continue;
-    const Info a = InfoOf(o0), b = InfoOf(o1);
-    if (dynamic(a) || dynamic(b)) continue;
     // Two single shapes that neither moved since they were last tested
-    // touch as they did then; the pair remembers when and what.
-    const bool single = Parts(o0) == 1 && Parts(o1) == 1;
-    const auto memo = reinterpret_cast<std::uintptr_t>(pairs[i].m_internalInfo1);
+    // touch as they did then; the pair remembers when and what. Only such
+    // pairs carry the memo: a body or shape that changes comes back as a new
+    // object, in new pairs; a dynamic body moves every step.
+    const auto memo = reinterpret_cast<std::uintptr_t>(pair.m_internalInfo1);
     const std::uint64_t tested = memo >> 1;
-    if (single && tested > 0 && MovedAt(a) <= tested && MovedAt(b) <= tested) {
-      if (memo & 1) Touching(a, First(o0), b, First(o1), now);
+    if (tested > 0 && MovedAt(o0) <= tested && MovedAt(o1) <= tested) {
+      if (memo & 1) Touching(InfoOf(o0), First(o0), InfoOf(o1), First(o1), now);
       continue;
     }
+    const Info a = InfoOf(o0), b = InfoOf(o1);
+    if (dynamic(a) || dynamic(b)) continue;
+    const bool single = Parts(o0) == 1 && Parts(o1) == 1;
     bool touched = false;
     ForEachOverlap(o0, o1, [&](int i0, int i1) {
       touched = true;
       Touching(a, i0, b, i1, now);
     });
     if (single)
-      pairs[i].m_internalInfo1 =
+      pair.m_internalInfo1 =
           reinterpret_cast<void*>(static_cast<std::uintptr_t>(steps << 1 | (touched ? 1 : 0)));
   }
   struct FromBody : TriggerContacts {
@@ -175,9 +238,11 @@ void PhysicsWorld::Impl::ReportTriggers() {
 void PhysicsWorld::Impl::Send(bool enter, const Ref<Collider>& self, const Ref<Collider>& other) {
   if (!self || !other) return;
   // A handler may add components or report into another sync: the targets
-  // are taken first, into the kept list unless a report is already using it.
+  // are taken first, into the kept list of this depth of reporting.
   std::vector<Ref<Component>> own;
-  std::vector<Ref<Component>>& targets = reporting++ == 0 ? this->targets : own;
+  const int depth = reporting++;
+  std::vector<Ref<Component>>& targets =
+      depth < static_cast<int>(this->targets.size()) ? this->targets[depth] : own;
   targets.clear();
   GameObject& g = self->gameObject();
   for (auto& c : g.components()) targets.emplace_back(c.get());

@@ -309,7 +309,9 @@ struct PhysicsWorld::Impl {
   std::vector<Contact> found, lastFound;
   bool foundValid = false;
   std::vector<TriggerPair> next, left, entered;
-  std::vector<Ref<Component>> targets;
+  // What a report calls: a kept list for each report in progress (a handler
+  // may report into another sync), up to a depth no game reaches.
+  std::array<std::vector<Ref<Component>>, 4> targets;
   struct Written {
     int depth, seq;  // parents first; then in registration order
     BodyRec* body;
@@ -343,6 +345,7 @@ struct PhysicsWorld::Impl {
     world.getPairCache()->setOverlapFilterCallback(&filter);
     dispatcher.setNearCallback(&NearCallback);
     ForgetWorldPoses();
+    KeepTriggerBuffers();
   }
 
   ~Impl();
@@ -457,9 +460,11 @@ struct PhysicsWorld::Impl {
 
   static int Parts(const btCollisionObject* o);
   static int First(const btCollisionObject* o);
-  static std::uint64_t MovedAt(const Info& i) {
-    if (i.kind == Kind::Body) return i.body->movedAt;
-    return i.col ? i.col->movedAt : 0;
+  static std::uint64_t MovedAt(const btCollisionObject* o) {
+    if (KindOfObject(o) == Kind::Body)
+      return static_cast<const BodyRec*>(o->getUserPointer())->movedAt;
+    auto* col = static_cast<const ColliderRec*>(o->getUserPointer());
+    return col ? col->movedAt : 0;
   }
 
   // Records that part `p0` of `a` and part `p1` of `b` touch (one of them a trigger).
@@ -476,6 +481,9 @@ struct PhysicsWorld::Impl {
   // The step's own contact pass leaves pairs with a trigger alone.
   static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d,
                            const btDispatcherInfo& info);
+
+  // Gives the trigger reports' lists room up front: a running step grows none.
+  void KeepTriggerBuffers();
 
   void ReportTriggers();
 

@@ -348,4 +348,72 @@ const ChaseCase kChases[] = {
 INSTANTIATE_TEST_SUITE_P(Motions, TriggerChase, ::testing::ValuesIn(kChases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A ball (a sphere on a kinematic body) moved in a straight line past a
+// trigger standing still: a box turned about two axes, or a sphere. The
+// reports follow the overlap of every step, at the faces, past the edges and
+// round the corners, where bounds overlap long before the shapes do.
+struct PassCase {
+  const char* name;
+  glm::vec3 from, to;  // the ball's centre over the 120 steps
+  bool sphere;         // the trigger: a sphere of radius 0.8, else a box 2 x 1 x 1.6
+  glm::vec3 euler{0.0f};
+};
+void PrintTo(const PassCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class TriggerPass : public PhysicsTest, public ::testing::WithParamInterface<PassCase> {};
+
+TEST_P(TriggerPass, ReportsFollowTheOverlapOfEveryStep) {
+  const PassCase& p = GetParam();
+  constexpr float kRadius = 0.3f;
+  const glm::vec3 at(1.0f, 2.0f, 40.0f), half(1.0f, 0.5f, 0.8f);
+  eng::GameObject* thing = Make("thing", at);
+  thing->transform().SetEulerAngles(p.euler);
+  if (p.sphere)
+    Sphere(thing, 0.8f, true);
+  else
+    Box(thing, half * 2.0f, true);
+  auto* log = thing->AddComponent<TriggerLog>();
+  const glm::quat inv = glm::inverse(thing->transform().rotation());
+
+  eng::GameObject* ball = Make("ball", at + p.from);
+  Sphere(ball, kRadius);
+  Body(ball, true);
+  bool overlapped = false;
+  for (int i = 0; i <= 120; ++i) {
+    const glm::vec3 centre = at + glm::mix(p.from, p.to, static_cast<float>(i) / 120.0f);
+    ball->transform().SetPosition(centre);
+    Steps(1);
+    float gap;
+    if (p.sphere) {
+      gap = glm::distance(centre, at) - 0.8f - kRadius;
+    } else {
+      const glm::vec3 local = inv * (centre - at);
+      const glm::vec3 out = glm::max(glm::abs(local) - half, glm::vec3(0.0f));
+      gap = glm::length(out) - kRadius;
+    }
+    const bool inside = !log->events.empty() && log->events.back() == "enter ball";
+    // Bullet rounds box edges by its collision margin; near the surface either answer is fair.
+    if (std::abs(gap) < 0.05f) continue;
+    overlapped |= gap < 0;
+    ASSERT_EQ(inside, gap < 0) << "step " << i << ", gap " << gap;
+  }
+  EXPECT_EQ(overlapped, !log->events.empty());
+}
+
+const PassCase kPasses[] = {
+    {"ThroughTheMiddle", {0, 0, -3}, {0, 0, 3}, false},
+    {"ThroughATurnedBox", {-3, 0.2f, -2}, {3, -0.2f, 2}, false, {20, 35, 0}},
+    {"PastTheCorner", {-3, 0.65f, -2.2f}, {3, 0.65f, 0.3f}, false},
+    {"PastACornerOfATurnedBox", {-2.5f, 1.2f, -2.5f}, {2.5f, 0.3f, 2.5f}, false, {0, 45, 30}},
+    {"OverTheTopEdge", {0, 1.5f, -2}, {0, 0.2f, 2}, false, {0, 0, 10}},
+    {"JustMissingTheCorner", {-3, 0.9f, -1.2f}, {3, 0.9f, -1.2f}, false},
+    {"ThroughASphere", {-2, 0.3f, -2}, {2, -0.3f, 2}, true},
+    {"PastASphere", {-2, 1.0f, -2}, {2, 1.0f, 2}, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Paths, TriggerPass, ::testing::ValuesIn(kPasses),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
