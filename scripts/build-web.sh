@@ -12,7 +12,7 @@ jobs=${JOBS:-$(nproc)}
 deps=${RUNNER_WEB_DEPS:-$root/build/web-deps}
 # The libraries' recipe: a new name whenever their options below change, so that
 # a new set is built next to the old one (another checkout may still use that).
-libs=small-2
+libs=small-3
 prefix=$deps/prefix-$libs
 export NODE_PATH=/usr/share/nodejs  # emscripten's node finds Debian's acorn there
 export EM_CACHE=${EM_CACHE:-}       # Debian's frozen system-library cache
@@ -44,7 +44,9 @@ mkdir -p "$prefix"
 # SDL's browser video driver as the game uses it: no cursor made from a picture
 # and no window surface (the game draws with WebGL and keeps the page's
 # cursor), so that SDL's surface converter and blitters are left out of the
-# download. A copy of the sources is changed; the unpacked package stays as it is.
+# download; and the audio resampler's filter worked out when first used instead
+# of shipped as 20 KB of tables (scripts/sdl-web/; a change there needs a new
+# libs name above). A copy of the sources is changed; the unpacked package stays as it is.
 sdl_source() {
   local src out
   src=$(unpack libsdl2)
@@ -59,6 +61,10 @@ sdl_source() {
     ! grep -q 'Emscripten_CreateCursor;\|= Emscripten_[A-Za-z]*WindowFramebuffer' \
       "$out.tmp"/src/video/emscripten/SDL_emscripten{mouse,video}.c ||
       { echo "SDL's browser driver is not as expected: $out.tmp" >&2; exit 1; }
+    cp "$root/scripts/sdl-web/SDL_audio_resampler_filter.h" "$out.tmp/src/audio/"
+    [ "$(grep -c '^    int i, j, chan;$' "$out.tmp/src/audio/SDL_audiocvt.c")" = 1 ] ||
+      { echo "SDL's resampler is not as expected: $out.tmp" >&2; exit 1; }
+    sed -i 's/^    int i, j, chan;$/&\n    PrepareResampleFilter();/' "$out.tmp/src/audio/SDL_audiocvt.c"
     mv "$out.tmp" "$out"
   fi
   echo "$out"
