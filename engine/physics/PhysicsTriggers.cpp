@@ -4,6 +4,7 @@
 #include "engine/physics/PhysicsWorldImpl.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <iterator>
 #include <vector>
@@ -35,16 +36,19 @@ void ForEachPart(const btCollisionObject* o, F&& each) {
   }
 }
 
-// What a pair of round and square parts clearly does, measured the way GJK
-// measures it: between the shapes' cores (a sphere's is its centre, a box's
+// What a pair of parts with a round side (a sphere or capsule, against a box,
+// sphere or capsule) clearly does, measured the way GJK measures it: between
+// the shapes' cores (a sphere's is its centre, a capsule's its axis, a box's
 // the box less its margin), the margins being the rest of the way. Within
-// rounding of the surface it is not clear, and GJK decides as before.
+// rounding of the surface it is not clear, and GJK decides as before. Two
+// boxes are left to GJK: it can stop early on them and call overlapping
+// boxes apart, and the reports keep to what it says.
 enum class Clearly { Unsure, Apart, Touching };
 
 Clearly Judge(float gap, float reach, float scale) {
   // GJK stops within 1e-4 of the distance; the slack is well beyond that and
   // beyond the rounding of placing the shapes far out on the track.
-  const float slack = 1e-3f * (1.0f + reach + gap) + 1e-5f * scale;
+  const float slack = 1e-3f * (1.0f + reach + std::abs(gap)) + 1e-5f * scale;
   if (gap < reach - slack) return Clearly::Touching;
   if (gap > reach + slack) return Clearly::Apart;
   return Clearly::Unsure;
@@ -66,15 +70,94 @@ Clearly TwoSpheres(const btConvexShape* s0, const btTransform& t0, const btConve
   return Judge(t0.getOrigin().distance(t1.getOrigin()), s0->getMargin() + s1->getMargin(), scale);
 }
 
+// The ends of a capsule's core, a segment along its axis, in world space.
+void CoreOf(const btConvexShape* capsule, const btTransform& t, btVector3& a, btVector3& b) {
+  auto* c = static_cast<const btCapsuleShape*>(capsule);
+  btVector3 end(0, 0, 0);
+  end[c->getUpAxis()] = c->getHalfHeight();
+  a = t * end;
+  b = t * -end;
+}
+
+// Distance from `p` to the box of half size `h` about the origin.
+float PointBoxDistance(const btVector3& p, const btVector3& h) {
+  const btVector3 nearest(btClamped(p.x(), -h.x(), h.x()), btClamped(p.y(), -h.y(), h.y()),
+                          btClamped(p.z(), -h.z(), h.z()));
+  return (p - nearest).length();
+}
+
+// Distance from the segment `a`-`b` to the box of half size `h` about the
+// origin. Between the points where the segment crosses the planes of the
+// box's faces, the squared distance is one quadratic; the least of their
+// lowest points is the answer.
+float SegmentBoxDistance(const btVector3& a, const btVector3& b, const btVector3& h) {
+  const btVector3 d = b - a;
+  float cuts[8] = {0.0f, 1.0f};
+  int n = 2;
+  for (int i = 0; i < 3; ++i) {
+    if (d[i] == 0.0f) continue;
+    for (float side : {-h[i], h[i]}) {
+      const float t = (side - a[i]) / d[i];
+      if (t > 0.0f && t < 1.0f) cuts[n++] = t;
+    }
+  }
+  for (int i = 1; i < n; ++i)  // at most eight: put in order by hand
+    for (int j = i; j > 0 && cuts[j] < cuts[j - 1]; --j) std::swap(cuts[j], cuts[j - 1]);
+  float best = PointBoxDistance(a, h);
+  for (int k = 0; k + 1 < n; ++k) {
+    const float lo = cuts[k], hi = cuts[k + 1];
+    const btVector3 mid = a + d * (0.5f * (lo + hi));
+    float slope = 0.0f, lean = 0.0f;  // of the squared distance: t^2 slope + 2 t lean + ...
+    for (int i = 0; i < 3; ++i) {
+      if (std::abs(mid[i]) <= h[i]) continue;
+      const float face = mid[i] > 0.0f ? h[i] : -h[i];
+      slope += d[i] * d[i];
+      lean += d[i] * (a[i] - face);
+    }
+    const float t = slope > 0.0f ? btClamped(-lean / slope, lo, hi) : lo;
+    best = std::min(best, PointBoxDistance(a + d * t, h));
+  }
+  return std::min(best, PointBoxDistance(b, h));
+}
+
+float PointSegmentDistance(const btVector3& p, const btVector3& a, const btVector3& b) {
+  const btVector3 d = b - a;
+  const float length2 = d.length2();
+  const float t = length2 > 0.0f ? btClamped((p - a).dot(d) / length2, 0.0f, 1.0f) : 0.0f;
+  return (p - (a + d * t)).length();
+}
+
+Clearly CapsuleAndBox(const btConvexShape* box, const btTransform& tb, const btConvexShape* capsule,
+                      const btTransform& tc) {
+  btVector3 a, b;
+  CoreOf(capsule, tc, a, b);
+  const btVector3& h = static_cast<const btBoxShape*>(box)->getHalfExtentsWithoutMargin();
+  const btVector3 la = tb.invXform(a), lb = tb.invXform(b);
+  const float scale = tb.getOrigin().length() + tc.getOrigin().length() + la.length() + lb.length();
+  return Judge(SegmentBoxDistance(la, lb, h), box->getMargin() + capsule->getMargin(), scale);
+}
+
+Clearly CapsuleAndSphere(const btConvexShape* sphere, const btTransform& ts,
+                         const btConvexShape* capsule, const btTransform& tc) {
+  btVector3 a, b;
+  CoreOf(capsule, tc, a, b);
+  const float scale = ts.getOrigin().length() + a.length() + b.length();
+  return Judge(PointSegmentDistance(ts.getOrigin(), a, b),
+               sphere->getMargin() + capsule->getMargin(), scale);
+}
+
 Clearly Judge(const btConvexShape* s0, const btTransform& t0, const btConvexShape* s1,
               const btTransform& t1) {
+  constexpr int kSphere = SPHERE_SHAPE_PROXYTYPE, kBox = BOX_SHAPE_PROXYTYPE,
+                kCapsule = CAPSULE_SHAPE_PROXYTYPE;
   const int k0 = s0->getShapeType(), k1 = s1->getShapeType();
-  if (k0 == SPHERE_SHAPE_PROXYTYPE && k1 == SPHERE_SHAPE_PROXYTYPE)
-    return TwoSpheres(s0, t0, s1, t1);
-  if (k0 == BOX_SHAPE_PROXYTYPE && k1 == SPHERE_SHAPE_PROXYTYPE)
-    return SphereAndBox(s0, t0, s1, t1);
-  if (k0 == SPHERE_SHAPE_PROXYTYPE && k1 == BOX_SHAPE_PROXYTYPE)
-    return SphereAndBox(s1, t1, s0, t0);
+  if (k0 == kSphere && k1 == kSphere) return TwoSpheres(s0, t0, s1, t1);
+  if (k0 == kBox && k1 == kSphere) return SphereAndBox(s0, t0, s1, t1);
+  if (k0 == kSphere && k1 == kBox) return SphereAndBox(s1, t1, s0, t0);
+  if (k0 == kBox && k1 == kCapsule) return CapsuleAndBox(s0, t0, s1, t1);
+  if (k0 == kCapsule && k1 == kBox) return CapsuleAndBox(s1, t1, s0, t0);
+  if (k0 == kSphere && k1 == kCapsule) return CapsuleAndSphere(s0, t0, s1, t1);
+  if (k0 == kCapsule && k1 == kSphere) return CapsuleAndSphere(s1, t1, s0, t0);
   return Clearly::Unsure;
 }
 

@@ -348,15 +348,17 @@ const ChaseCase kChases[] = {
 INSTANTIATE_TEST_SUITE_P(Motions, TriggerChase, ::testing::ValuesIn(kChases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A ball (a sphere on a kinematic body) moved in a straight line past a
-// trigger standing still: a box turned about two axes, or a sphere. The
-// reports follow the overlap of every step, at the faces, past the edges and
-// round the corners, where bounds overlap long before the shapes do.
+// A ball (a sphere on a kinematic body), or a rod (a capsule on one, lying
+// along x or standing), moved in a straight line past a trigger standing
+// still: a box turned about two axes, or a sphere. The reports follow the
+// overlap of every step, at the faces, past the edges and round the corners,
+// where bounds overlap long before the shapes do.
 struct PassCase {
   const char* name;
-  glm::vec3 from, to;  // the ball's centre over the 120 steps
+  glm::vec3 from, to;  // the mover's centre over the 120 steps
   bool sphere;         // the trigger: a sphere of radius 0.8, else a box 2 x 1 x 1.6
   glm::vec3 euler{0.0f};
+  int rod = -1;  // the mover: a capsule 1.6 long along this axis, or a ball
 };
 void PrintTo(const PassCase& c, std::ostream* os) {
   *os << c.name;
@@ -366,7 +368,7 @@ class TriggerPass : public PhysicsTest, public ::testing::WithParamInterface<Pas
 
 TEST_P(TriggerPass, ReportsFollowTheOverlapOfEveryStep) {
   const PassCase& p = GetParam();
-  constexpr float kRadius = 0.3f;
+  constexpr float kRadius = 0.3f, kRodHalf = 0.8f;
   const glm::vec3 at(1.0f, 2.0f, 40.0f), half(1.0f, 0.5f, 0.8f);
   eng::GameObject* thing = Make("thing", at);
   thing->transform().SetEulerAngles(p.euler);
@@ -377,23 +379,33 @@ TEST_P(TriggerPass, ReportsFollowTheOverlapOfEveryStep) {
   auto* log = thing->AddComponent<TriggerLog>();
   const glm::quat inv = glm::inverse(thing->transform().rotation());
 
-  eng::GameObject* ball = Make("ball", at + p.from);
-  Sphere(ball, kRadius);
-  Body(ball, true);
+  eng::GameObject* mover = Make("mover", at + p.from);
+  glm::vec3 axis(0.0f);  // half the rod's straight part
+  if (p.rod < 0) {
+    Sphere(mover, kRadius);
+  } else {
+    auto* rod = mover->AddComponent<eng::CapsuleCollider>();
+    rod->radius = kRadius;
+    rod->height = 2.0f * (kRodHalf + kRadius);
+    rod->direction = p.rod;
+    axis[p.rod] = kRodHalf;
+  }
+  Body(mover, true);
+  // Gap between the trigger and a point, less the mover's radius.
+  auto gapTo = [&](const glm::vec3& point) {
+    if (p.sphere) return glm::distance(point, at) - 0.8f - kRadius;
+    const glm::vec3 local = inv * (point - at);
+    return glm::length(glm::max(glm::abs(local) - half, glm::vec3(0.0f))) - kRadius;
+  };
   bool overlapped = false;
   for (int i = 0; i <= 120; ++i) {
     const glm::vec3 centre = at + glm::mix(p.from, p.to, static_cast<float>(i) / 120.0f);
-    ball->transform().SetPosition(centre);
+    mover->transform().SetPosition(centre);
     Steps(1);
-    float gap;
-    if (p.sphere) {
-      gap = glm::distance(centre, at) - 0.8f - kRadius;
-    } else {
-      const glm::vec3 local = inv * (centre - at);
-      const glm::vec3 out = glm::max(glm::abs(local) - half, glm::vec3(0.0f));
-      gap = glm::length(out) - kRadius;
-    }
-    const bool inside = !log->events.empty() && log->events.back() == "enter ball";
+    float gap = gapTo(centre);
+    for (int k = -200; k <= 200; ++k)  // along the rod, finely enough for the margin below
+      gap = std::min(gap, gapTo(centre + axis * (static_cast<float>(k) / 200.0f)));
+    const bool inside = !log->events.empty() && log->events.back() == "enter mover";
     // Bullet rounds box edges by its collision margin; near the surface either answer is fair.
     if (std::abs(gap) < 0.05f) continue;
     overlapped |= gap < 0;
@@ -411,6 +423,11 @@ const PassCase kPasses[] = {
     {"JustMissingTheCorner", {-3, 0.9f, -1.2f}, {3, 0.9f, -1.2f}, false},
     {"ThroughASphere", {-2, 0.3f, -2}, {2, -0.3f, 2}, true},
     {"PastASphere", {-2, 1.0f, -2}, {2, 1.0f, 2}, true},
+    {"RodThroughATurnedBox", {0, 0.3f, -3}, {0, -0.2f, 3}, false, {20, 35, 0}, 0},
+    {"RodPastACornerOfATurnedBox", {-2, 1.1f, -2.5f}, {2, 0.6f, 2.5f}, false, {0, 45, 30}, 0},
+    {"StandingRodOverTheTopEdge", {0.3f, 2.2f, -2}, {0.3f, 0.9f, 2}, false, {0, 30, 10}, 1},
+    {"StandingRodPastTheSide", {-3, 0, 1.3f}, {3, 0, 1.0f}, false, {0, 60, 0}, 1},
+    {"RodPastASphere", {-0.5f, 1.0f, -2}, {0.5f, 1.0f, 2}, true, {0, 0, 0}, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Paths, TriggerPass, ::testing::ValuesIn(kPasses),
