@@ -12,7 +12,7 @@ jobs=${JOBS:-$(nproc)}
 deps=${RUNNER_WEB_DEPS:-$root/build/web-deps}
 # The libraries' recipe: a new name whenever their options below change, so that
 # a new set is built next to the old one (another checkout may still use that).
-libs=small-3
+libs=small-4
 prefix=$deps/prefix-$libs
 export NODE_PATH=/usr/share/nodejs  # emscripten's node finds Debian's acorn there
 export EM_CACHE=${EM_CACHE:-}       # Debian's frozen system-library cache
@@ -41,12 +41,14 @@ build_dep() {  # build_dep STAMP SOURCE-FOLDER CMAKE-OPTIONS...
   touch "$prefix/.$stamp"
 }
 mkdir -p "$prefix"
-# SDL's browser video driver as the game uses it: no cursor made from a picture
-# and no window surface (the game draws with WebGL and keeps the page's
-# cursor), so that SDL's surface converter and blitters are left out of the
-# download; and the audio resampler's filter worked out when first used instead
-# of shipped as 20 KB of tables (scripts/sdl-web/; a change there needs a new
-# libs name above). A copy of the sources is changed; the unpacked package stays as it is.
+# SDL as the game uses it in the browser (scripts/sdl-web/: a change there
+# needs a new libs name above), so that less of it is downloaded: no cursor made
+# from a picture and no window surface (the game draws with WebGL and keeps the
+# page's cursor), which leaves out SDL's surface converter and blitters; a GL
+# function lookup that knows only the few SDL itself asks for (Emscripten's
+# names them all, which keeps every WebGL call in the page's code); and the
+# audio resampler's filter worked out when first used instead of shipped as
+# 20 KB of tables. A copy of the sources is changed; the unpacked package stays as it is.
 sdl_source() {
   local src out
   src=$(unpack libsdl2)
@@ -54,17 +56,9 @@ sdl_source() {
   if [ ! -d "$out" ]; then
     rm -rf "$out.tmp"
     cp -a "$src" "$out.tmp"
-    sed -i '/mouse->CreateCursor *= Emscripten_CreateCursor;/d' \
-      "$out.tmp/src/video/emscripten/SDL_emscriptenmouse.c"
-    sed -i '/device->[A-Za-z]*WindowFramebuffer *= Emscripten_[A-Za-z]*WindowFramebuffer;/d' \
-      "$out.tmp/src/video/emscripten/SDL_emscriptenvideo.c"
-    ! grep -q 'Emscripten_CreateCursor;\|= Emscripten_[A-Za-z]*WindowFramebuffer' \
-      "$out.tmp"/src/video/emscripten/SDL_emscripten{mouse,video}.c ||
-      { echo "SDL's browser driver is not as expected: $out.tmp" >&2; exit 1; }
+    patch -s -p1 -d "$out.tmp" <"$root/scripts/sdl-web/browser.patch" >&2 ||
+      { echo "SDL's sources are not as expected: $out.tmp" >&2; exit 1; }
     cp "$root/scripts/sdl-web/SDL_audio_resampler_filter.h" "$out.tmp/src/audio/"
-    [ "$(grep -c '^    int i, j, chan;$' "$out.tmp/src/audio/SDL_audiocvt.c")" = 1 ] ||
-      { echo "SDL's resampler is not as expected: $out.tmp" >&2; exit 1; }
-    sed -i 's/^    int i, j, chan;$/&\n    PrepareResampleFilter();/' "$out.tmp/src/audio/SDL_audiocvt.c"
     mv "$out.tmp" "$out"
   fi
   echo "$out"
