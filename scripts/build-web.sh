@@ -88,30 +88,32 @@ ln -sfn /usr/include/nlohmann "$headers/nlohmann"
 ln -sfn /usr/include/stb "$headers/stb"
 
 # The fonts cut to the characters the game can show: Latin-1, general
-# punctuation, arrows and every other character in the game's texts.
+# punctuation and every other character in the game's texts (the arrows among
+# them), with only the kerning of their layout tables (all the text drawing
+# reads: the same advances and kerning pairs as the whole font's).
 fonts=$root/build/web-fonts
 mkdir -p "$fonts"
 chars=$(python3 - "$root" <<'PY'
 import pathlib, sys
 root = pathlib.Path(sys.argv[1])
 seen = set()
-for folder in ["assets", "core", "ui", "fight", "shop", "services", "player", "track", "engine"]:
+for folder in ["assets", "app", "camera", "core", "engine", "fight", "persistence", "player", "pooling",
+               "services", "shop", "track", "ui", "util"]:
     for f in (root / folder).rglob("*"):
         if f.suffix in (".json", ".cpp", ".h"):
             seen.update(c for c in f.read_text(encoding="utf-8", errors="ignore") if ord(c) > 0xFF)
 print(",".join("U+%04X" % ord(c) for c in sorted(seen)))
 PY
 )
+subset=(--unicodes="U+0020-007E,U+00A0-00FF,U+2000-206F,U+20AC${chars:+,$chars}" --layout-features=kern --no-hinting)
 for face in DejaVuSans DejaVuSans-Bold; do
   out=$fonts/$face.ttf
   src=/usr/share/fonts/truetype/dejavu/$face.ttf
-  if [ ! -f "$out" ] || [ "$src" -nt "$out" ] || [ "$chars" != "$(cat "$fonts/chars" 2>/dev/null)" ]; then
-    /usr/bin/python3 -m fontTools.subset "$src" --output-file="$out" \
-      --unicodes="U+0020-007E,U+00A0-00FF,U+2000-206F,U+2190-21FF,U+20AC${chars:+,$chars}" \
-      --layout-features='*' --no-hinting
+  if [ ! -f "$out" ] || [ "$src" -nt "$out" ] || [ "${subset[*]}" != "$(cat "$fonts/recipe" 2>/dev/null)" ]; then
+    /usr/bin/python3 -m fontTools.subset "$src" --output-file="$out" "${subset[@]}"
   fi
 done
-echo "$chars" >"$fonts/chars"
+echo "${subset[*]}" >"$fonts/recipe"
 
 # The assets as the page gets them: the JSON files without their indentation
 # (the same values; a fifth less to download), everything else as it is.
