@@ -12,7 +12,7 @@ jobs=${JOBS:-$(nproc)}
 deps=${RUNNER_WEB_DEPS:-$root/build/web-deps}
 # The libraries' recipe: a new name whenever their options below change, so that
 # a new set is built next to the old one (another checkout may still use that).
-libs=small-3
+libs=small-4
 prefix=$deps/prefix-$libs
 export NODE_PATH=/usr/share/nodejs  # emscripten's node finds Debian's acorn there
 export EM_CACHE=${EM_CACHE:-}       # Debian's frozen system-library cache
@@ -41,12 +41,14 @@ build_dep() {  # build_dep STAMP SOURCE-FOLDER CMAKE-OPTIONS...
   touch "$prefix/.$stamp"
 }
 mkdir -p "$prefix"
-# SDL's browser video driver as the game uses it: no cursor made from a picture
-# and no window surface (the game draws with WebGL and keeps the page's
-# cursor), so that SDL's surface converter and blitters are left out of the
-# download; and the audio resampler's filter worked out when first used instead
-# of shipped as 20 KB of tables (scripts/sdl-web/; a change there needs a new
-# libs name above). A copy of the sources is changed; the unpacked package stays as it is.
+# SDL as the game uses it in the browser (scripts/sdl-web/: a change there
+# needs a new libs name above), so that less of it is downloaded: no cursor made
+# from a picture and no window surface (the game draws with WebGL and keeps the
+# page's cursor), which leaves out SDL's surface converter and blitters; a GL
+# function lookup that knows only the few SDL itself asks for (Emscripten's
+# names them all, which keeps every WebGL call in the page's code); and the
+# audio resampler's filter worked out when first used instead of shipped as
+# 20 KB of tables. A copy of the sources is changed; the unpacked package stays as it is.
 sdl_source() {
   local src out
   src=$(unpack libsdl2)
@@ -54,17 +56,9 @@ sdl_source() {
   if [ ! -d "$out" ]; then
     rm -rf "$out.tmp"
     cp -a "$src" "$out.tmp"
-    sed -i '/mouse->CreateCursor *= Emscripten_CreateCursor;/d' \
-      "$out.tmp/src/video/emscripten/SDL_emscriptenmouse.c"
-    sed -i '/device->[A-Za-z]*WindowFramebuffer *= Emscripten_[A-Za-z]*WindowFramebuffer;/d' \
-      "$out.tmp/src/video/emscripten/SDL_emscriptenvideo.c"
-    ! grep -q 'Emscripten_CreateCursor;\|= Emscripten_[A-Za-z]*WindowFramebuffer' \
-      "$out.tmp"/src/video/emscripten/SDL_emscripten{mouse,video}.c ||
-      { echo "SDL's browser driver is not as expected: $out.tmp" >&2; exit 1; }
+    patch -s -p1 -d "$out.tmp" <"$root/scripts/sdl-web/browser.patch" >&2 ||
+      { echo "SDL's sources are not as expected: $out.tmp" >&2; exit 1; }
     cp "$root/scripts/sdl-web/SDL_audio_resampler_filter.h" "$out.tmp/src/audio/"
-    [ "$(grep -c '^    int i, j, chan;$' "$out.tmp/src/audio/SDL_audiocvt.c")" = 1 ] ||
-      { echo "SDL's resampler is not as expected: $out.tmp" >&2; exit 1; }
-    sed -i 's/^    int i, j, chan;$/&\n    PrepareResampleFilter();/' "$out.tmp/src/audio/SDL_audiocvt.c"
     mv "$out.tmp" "$out"
   fi
   echo "$out"
@@ -94,30 +88,32 @@ ln -sfn /usr/include/nlohmann "$headers/nlohmann"
 ln -sfn /usr/include/stb "$headers/stb"
 
 # The fonts cut to the characters the game can show: Latin-1, general
-# punctuation, arrows and every other character in the game's texts.
+# punctuation and every other character in the game's texts (the arrows among
+# them), with only the kerning of their layout tables (all the text drawing
+# reads: the same advances and kerning pairs as the whole font's).
 fonts=$root/build/web-fonts
 mkdir -p "$fonts"
 chars=$(python3 - "$root" <<'PY'
 import pathlib, sys
 root = pathlib.Path(sys.argv[1])
 seen = set()
-for folder in ["assets", "core", "ui", "fight", "shop", "services", "player", "track", "engine"]:
+for folder in ["assets", "app", "camera", "core", "engine", "fight", "persistence", "player", "pooling",
+               "services", "shop", "track", "ui", "util"]:
     for f in (root / folder).rglob("*"):
         if f.suffix in (".json", ".cpp", ".h"):
             seen.update(c for c in f.read_text(encoding="utf-8", errors="ignore") if ord(c) > 0xFF)
 print(",".join("U+%04X" % ord(c) for c in sorted(seen)))
 PY
 )
+subset=(--unicodes="U+0020-007E,U+00A0-00FF,U+2000-206F,U+20AC${chars:+,$chars}" --layout-features=kern --no-hinting)
 for face in DejaVuSans DejaVuSans-Bold; do
   out=$fonts/$face.ttf
   src=/usr/share/fonts/truetype/dejavu/$face.ttf
-  if [ ! -f "$out" ] || [ "$src" -nt "$out" ] || [ "$chars" != "$(cat "$fonts/chars" 2>/dev/null)" ]; then
-    /usr/bin/python3 -m fontTools.subset "$src" --output-file="$out" \
-      --unicodes="U+0020-007E,U+00A0-00FF,U+2000-206F,U+2190-21FF,U+20AC${chars:+,$chars}" \
-      --layout-features='*' --no-hinting
+  if [ ! -f "$out" ] || [ "$src" -nt "$out" ] || [ "${subset[*]}" != "$(cat "$fonts/recipe" 2>/dev/null)" ]; then
+    /usr/bin/python3 -m fontTools.subset "$src" --output-file="$out" "${subset[@]}"
   fi
 done
-echo "$chars" >"$fonts/chars"
+echo "${subset[*]}" >"$fonts/recipe"
 
 # The assets as the page gets them: the JSON files without their indentation
 # (the same values; a fifth less to download), everything else as it is.

@@ -13,6 +13,7 @@ deps=${RUNNER_WEB_DEPS:-$PWD/build/web-deps}
 declare -A why=(
   [emscripten]="the C++ to WebAssembly compiler (clang 14, libc++ 13)"
   [dpkg-dev]="apt-get source: SDL2, SDL2_mixer and Bullet are built from Debian's sources for the browser"
+  [patch]="applies scripts/sdl-web/browser.patch to the copy of SDL built for the browser"
   [python3-fonttools]="cuts the game's fonts to the characters it shows, for a small download"
   [chromium]="the browser the web test drives headless"
 )
