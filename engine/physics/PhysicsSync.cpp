@@ -483,8 +483,8 @@ void PhysicsWorld::Impl::Step(float dt) {
   if (dt > 0 && Solves()) {
     world.stepSimulation(dt, 0);
   } else if (dt > 0) {
-    // Nothing falls, is pushed or is held by a joint: of the step only the
-    // kinematic bodies' speeds, the bounds and the pairs are left to do.
+    // Nothing falls or is pushed: of the step only the kinematic bodies'
+    // speeds, the bounds and the pairs are left to do.
     // What is awake is what moves: the kinematic bodies that moved lately and
     // the characters. (Nothing here hangs on the order their bounds come in:
     // no contact is solved, and trigger contacts are sorted.)
@@ -507,7 +507,8 @@ void PhysicsWorld::Impl::Step(float dt) {
 }
 
 bool PhysicsWorld::Impl::Solves() const {
-  if (world.getNumConstraints() > 0) return true;
+  // A joint between two kinematic bodies moves neither: the solver finds
+  // nothing to do for it (a ragdoll waiting for its fall holds its limbs so).
   for (auto& b : bodies)
     if (b->live && b->inWorld && !b->kinematic) return true;
   return false;
