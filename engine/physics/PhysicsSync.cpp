@@ -100,9 +100,14 @@ void PhysicsWorld::Impl::Rebuild(BodyRec& b, bool shapeChanged) {
   Rigidbody& rb = *b.rb;
   TakeOutOfWorld(b);
   if (shapeChanged || !b.body) {
+    // A part that only moved within the body keeps its shape: the shapes are
+    // made again only where the measures differ.
+    std::vector<std::unique_ptr<btCollisionShape>>& kids = b.childShapes;
+    for (std::size_t i = 0; i < kids.size() && i < b.wanted.size(); ++i)
+      if (i >= b.children.size() || !(b.children[i].key == b.wanted[i].key)) kids[i].reset();
+    kids.resize(b.wanted.size());
     b.children = b.wanted;
     std::unique_ptr<btCollisionShape> shape;
-    std::vector<std::unique_ptr<btCollisionShape>> kids;
     glm::vec3 com(0.0f);
     if (b.children.empty()) {
       shape = std::make_unique<btEmptyShape>();
@@ -115,9 +120,10 @@ void PhysicsWorld::Impl::Rebuild(BodyRec& b, bool shapeChanged) {
       }
       com /= total;
       auto compound = std::make_unique<btCompoundShape>();
-      for (auto& ch : b.children) {
-        kids.push_back(MakeShape(ch.key));
-        compound->addChildShape(Bt(ch.pos - com, ch.rot), kids.back().get());
+      for (std::size_t i = 0; i < b.children.size(); ++i) {
+        const Child& ch = b.children[i];
+        if (!kids[i]) kids[i] = MakeShape(ch.key);
+        compound->addChildShape(Bt(ch.pos - com, ch.rot), kids[i].get());
       }
       shape = std::move(compound);
     }
@@ -145,7 +151,6 @@ void PhysicsWorld::Impl::Rebuild(BodyRec& b, bool shapeChanged) {
       b.body->setCollisionShape(shape.get());
     }
     b.shape = std::move(shape);
-    b.childShapes = std::move(kids);
   }
   b.kinematic = rb.isKinematic;
   b.mass = rb.mass;
@@ -483,8 +488,8 @@ void PhysicsWorld::Impl::Step(float dt) {
   if (dt > 0 && Solves()) {
     world.stepSimulation(dt, 0);
   } else if (dt > 0) {
-    // Nothing falls, is pushed or is held by a joint: of the step only the
-    // kinematic bodies' speeds, the bounds and the pairs are left to do.
+    // Nothing falls or is pushed: of the step only the kinematic bodies'
+    // speeds, the bounds and the pairs are left to do.
     // What is awake is what moves: the kinematic bodies that moved lately and
     // the characters. (Nothing here hangs on the order their bounds come in:
     // no contact is solved, and trigger contacts are sorted.)
@@ -507,7 +512,8 @@ void PhysicsWorld::Impl::Step(float dt) {
 }
 
 bool PhysicsWorld::Impl::Solves() const {
-  if (world.getNumConstraints() > 0) return true;
+  // A joint between two kinematic bodies moves neither: the solver finds
+  // nothing to do for it (a ragdoll waiting for its fall holds its limbs so).
   for (auto& b : bodies)
     if (b->live && b->inWorld && !b->kinematic) return true;
   return false;

@@ -69,8 +69,15 @@ void PhysicsWorld::Impl::Add(Rigidbody* rb) {
   ++registrations;
   auto b = std::make_unique<BodyRec>();
   b->rb = rb;
+  // Room for the parts of a usual body, and for every body in the step's
+  // write-back: a ragdoll going limp mid-run grows none of them.
+  constexpr std::size_t kParts = 4;
+  b->wanted.reserve(kParts);
+  b->children.reserve(kParts);
+  b->childShapes.reserve(kParts);
   bodyOf[rb] = b.get();
   bodies.push_back(std::move(b));
+  writeOrder.reserve(bodies.size());
 }
 
 void PhysicsWorld::Impl::Remove(Rigidbody* rb) {

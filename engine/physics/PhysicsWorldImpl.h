@@ -204,8 +204,10 @@ ColliderKind KindOf(const Collider& c);
 Measures MeasuresOf(const Collider& c, ColliderKind kind);
 
 // Whether the collider still measures `m` (the same as MeasuresOf(c, kind) == m,
-// without making a copy: a sync asks this of every collider).
-inline bool SameMeasures(const Collider& c, ColliderKind kind, const Measures& m) {
+// without making a copy: a sync asks this of every collider, so it is always
+// written out in place).
+[[gnu::always_inline]] inline bool SameMeasures(const Collider& c, ColliderKind kind,
+                                                const Measures& m) {
   // glm compares vectors bit for bit, and so does this.
   auto same = [](const glm::vec3& a, const glm::vec3& b) {
     return std::memcmp(&a, &b, sizeof(glm::vec3)) == 0;
@@ -428,7 +430,8 @@ struct PhysicsWorld::Impl {
 
   void Step(float dt);
 
-  /// Whether the step has something to solve: a dynamic body or a joint.
+  /// Whether the step has something to solve: a dynamic body (a joint between
+  /// kinematic bodies holds nothing).
   bool Solves() const;
 
   void WriteBack();

@@ -26,6 +26,8 @@ enum class Change {
   MadeSolid,        // it was a trigger (only for the sweep and the ray)
   ParentTurned,     // the rig was turned 90 degrees about y, the wall at z = -2
   BodyParentMoved,  // the wall is a kinematic body's; the rig stood at z = 20
+  BodyPartGrown,    // the wall is a kinematic body's, and grown as in Grown
+  BodyPartMoved,    // the wall is a kinematic body's, its centre moved as in CentreMoved
 };
 
 struct ChangeCase {
@@ -69,6 +71,14 @@ class SeenAfterChange : public PhysicsTest, public ::testing::WithParamInterface
         Body(wall, true);
         rig->transform().SetPosition({0, 0, 20});
         break;
+      case Change::BodyPartGrown:
+        Body(wall, true);
+        box->center = {0, 0, -4};
+        break;
+      case Change::BodyPartMoved:
+        Body(wall, true);
+        box->center = {0, 0, 20};
+        break;
     }
     return box;
   }
@@ -97,6 +107,12 @@ class SeenAfterChange : public PhysicsTest, public ::testing::WithParamInterface
         break;
       case Change::BodyParentMoved:
         rig->transform().SetPosition({0, 0, 0});
+        break;
+      case Change::BodyPartGrown:
+        box->size = {1, 4, 12};
+        break;
+      case Change::BodyPartMoved:
+        box->center = {0, 0, 0};
         break;
     }
   }
@@ -206,7 +222,9 @@ INSTANTIATE_TEST_SUITE_P(Changes, SeenAfterChange,
                                            ChangeCase{"CentreMoved", Change::CentreMoved},
                                            ChangeCase{"MadeSolid", Change::MadeSolid},
                                            ChangeCase{"ParentTurned", Change::ParentTurned},
-                                           ChangeCase{"BodyParentMoved", Change::BodyParentMoved}),
+                                           ChangeCase{"BodyParentMoved", Change::BodyParentMoved},
+                                           ChangeCase{"BodyPartGrown", Change::BodyPartGrown},
+                                           ChangeCase{"BodyPartMoved", Change::BodyPartMoved}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

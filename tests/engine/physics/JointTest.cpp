@@ -67,6 +67,30 @@ TEST_F(JointTest, DestroyingTheConnectedBodyFreesTheLimb) {
   EXPECT_LT(LimbY(), 3.0f);
 }
 
+TEST_F(JointTest, AKinematicPairJoinedWhileTheRootWalksHoldsOnceTheLimbGoesLimp) {
+  // Both animated and joined: nothing is solved while neither is dynamic, yet
+  // the joint still holds the limb where it hangs now once it drops.
+  eng::Rigidbody* limbBody = limb->GetComponent<eng::Rigidbody>();
+  limbBody->isKinematic = true;
+  joint->connectedBody = rootBody;
+  for (int i = 1; i <= 20; ++i) {
+    root->transform().SetPosition({0, 5, 0.25f * static_cast<float>(i)});
+    limb->transform().SetPosition({0, 4, 0.25f * static_cast<float>(i)});
+    Steps(1);
+  }
+  limbBody->isKinematic = false;
+  Steps(50);
+  EXPECT_NEAR(limb->transform().position().z, 5.0f, 0.05f);
+  EXPECT_NEAR(LimbY(), 4.0f, 0.05f);
+  // And the root, walking on, drags it along.
+  for (int i = 1; i <= 20; ++i) {
+    root->transform().SetPosition({0, 5, 5.0f + 0.05f * static_cast<float>(i)});
+    Steps(1);
+  }
+  Steps(50);
+  EXPECT_NEAR(limb->transform().position().z, 6.0f, 0.05f);
+}
+
 TEST(RagdollJointTest, LimbsBelowTheRootGoLimpWithIt) {
   // The usual ragdoll: limbs are child objects of the character's root, kinematic
   // and without colliders while animated, then all dynamic and joined.
