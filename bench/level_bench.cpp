@@ -7,6 +7,8 @@
 // cpu_all_threads_ms adds up the work of every thread (the rasteriser's
 // workers too): it moves less than the wall time when the machine is busy.
 //
+// Under callgrind (--instr-atstart=no) only the timed frames are counted.
+//
 // RUNNER_SHOT_DIR=dir leaves the drawn frame there as level_bench.png.
 
 #include <benchmark/benchmark.h>
@@ -14,6 +16,17 @@
 #include "bench/support/RenderCounters.h"
 
 #include <sys/resource.h>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define RUNNER_COUNT_ON() CALLGRIND_START_INSTRUMENTATION
+#define RUNNER_COUNT_OFF()        \
+  CALLGRIND_STOP_INSTRUMENTATION; \
+  CALLGRIND_DUMP_STATS
+#else
+#define RUNNER_COUNT_ON()
+#define RUNNER_COUNT_OFF()
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -86,8 +99,10 @@ void BM_RenderLevel1(benchmark::State& state) {
     glFinish();
     const double cpu0 = ProcessCpuSeconds();
     for (auto _ : state) {
+      RUNNER_COUNT_ON();
       renderer.Render(engine);
       glFinish();
+      RUNNER_COUNT_OFF();
     }
     // The work of all threads a frame: steadier than the wall time on a busy machine.
     state.counters["cpu_all_threads_ms"] =

@@ -220,8 +220,12 @@ int Renderer::MeshId(const std::string& key, const MeshDesc& desc) {
         lo = glm::min(lo, p);
         hi = glm::max(hi, p);
       }
-      g.subMeshCentres.push_back(s.indexCount ? (lo + hi) * 0.5f
-                                              : (data.boundsMin + data.boundsMax) * 0.5f);
+      if (!s.indexCount) {
+        lo = data.boundsMin;
+        hi = data.boundsMax;
+      }
+      g.subMeshCentres.push_back((lo + hi) * 0.5f);
+      g.subMeshHalfSizes.push_back((hi - lo) * 0.5f);
     }
     g.boundsMin = data.boundsMin;
     g.boundsMax = data.boundsMax;
@@ -354,6 +358,11 @@ void Renderer::CollectDraws(const View& view) {
   const glm::vec3 camFwd = view.camera->transform().forward();
   draws_.clear();
   static const Material fallback(Material::Shader::Lit, Color(0.8f, 0.8f, 0.8f, 1));
+  auto isTransparent = [](const Material& m) {
+    return m.transparent || m.shader == Material::Shader::ParticleAdditive ||
+           m.shader == Material::Shader::ParticleAlpha || m.shader == Material::Shader::UI;
+  };
+  const glm::vec3 fwdSize = glm::abs(camFwd);
   for (Item& it : items_) {
     it.visible = BoxInside(frustum, it.boundsMin, it.boundsMax);
     if (!it.visible) continue;
@@ -364,30 +373,32 @@ void Renderer::CollectDraws(const View& view) {
     // Receivers out of the shadow map's reach skip its lookups.
     const bool inShadow = shadowsOn_ && it.renderer->receiveShadows &&
                           BoxInside(shadowBox, it.boundsMin, it.boundsMax);
+    const glm::mat3 abs3(glm::abs(glm::vec3(it.model[0])), glm::abs(glm::vec3(it.model[1])),
+                         glm::abs(glm::vec3(it.model[2])));
     for (int s = 0; s < slots; ++s) {
-      // Each part by its own middle, so that a slab laid on a box (the top
-      // of a platform) goes first and hides the face under it.
       const int sub = std::min(s, nSub - 1);
-      const glm::vec3 centre(
-          it.model * glm::vec4(it.mesh->subMeshCentres[static_cast<std::size_t>(sub)], 1.0f));
-      const float dist = glm::dot(centre - camPos, camFwd);
+      const std::size_t part = static_cast<std::size_t>(sub);
       const Material* m = s < static_cast<int>(mats.size()) && mats[static_cast<std::size_t>(s)]
                               ? mats[static_cast<std::size_t>(s)].get()
                               : &fallback;
       if (m->shader == Material::Shader::Sky) continue;
+      // Each part by its own bounds. Solid parts go by their far side: a
+      // slab laid on a box (the top of a platform) goes before the box and
+      // hides the face under it, and the sea under the whole track, though
+      // it starts at the camera, goes after the track, whose pixels then
+      // hide it instead of being shaded over it.
+      const glm::vec3 centre(it.model * glm::vec4(it.mesh->subMeshCentres[part], 1.0f));
+      float dist = glm::dot(centre - camPos, camFwd);
+      const bool transparent = isTransparent(*m);
+      if (!transparent) dist += glm::dot(fwdSize, abs3 * it.mesh->subMeshHalfSizes[part]);
       bool lit = m->shader == Material::Shader::Lit;
       draws_.push_back({&it, m, sub, dist, m->texture.empty() ? nullptr : atlas_.Find(m->texture),
                         lit, lit && inShadow, m->doubleSided,
-                        glm::determinant(glm::mat3(it.model)) < 0});
+                        glm::determinant(glm::mat3(it.model)) < 0, transparent});
     }
   }
-  auto isTransparent = [](const Draw& d) {
-    return d.material->transparent || d.material->shader == Material::Shader::ParticleAdditive ||
-           d.material->shader == Material::Shader::ParticleAlpha ||
-           d.material->shader == Material::Shader::UI;
-  };
   auto split = std::stable_partition(draws_.begin(), draws_.end(),
-                                     [&](const Draw& d) { return !isTransparent(d); });
+                                     [](const Draw& d) { return !d.transparent; });
   std::stable_sort(draws_.begin(), split,
                    [](const Draw& a, const Draw& b) { return a.distance < b.distance; });
   std::stable_sort(split, draws_.end(),

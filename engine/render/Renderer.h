@@ -107,7 +107,8 @@ class Renderer {
   struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> subMeshes;  // first index, count
-    std::vector<glm::vec3> subMeshCentres;  // the middle of each sub-mesh's bounds
+    // The middle of each sub-mesh's bounds, and half their size.
+    std::vector<glm::vec3> subMeshCentres, subMeshHalfSizes;
     glm::vec3 boundsMin{0.0f}, boundsMax{0.0f};
     /// The ids of the same mesh with half and with a quarter of the facets,
     /// once asked for (-1 before).
@@ -124,10 +125,13 @@ class Renderer {
     const Item* item;
     const Material* material;
     int subMesh;
+    /// Along the view: to the far side of the part's bounds for a solid
+    /// draw, to their middle for a transparent one.
     float distance;
     // What decides whether two draws can share one call.
     const Sprite* texture;
     bool lit, shadows, doubleSided, mirrored;
+    bool transparent;
     bool SharesCallWith(const Draw& o) const;
   };
   /// Per-object values of one drawn copy (vertex attributes with a divisor of
