@@ -211,8 +211,10 @@ void PhysicsWorld::Impl::NearCallback(btBroadphasePair& pair, btCollisionDispatc
 void PhysicsWorld::Impl::KeepTriggerBuffers() {
   // Room for every trigger contact of a busy level at once; more only grows them.
   constexpr std::size_t kContacts = 1024, kChanges = 256, kTargets = 64;
-  found.reserve(kContacts);
-  lastFound.reserve(kContacts);
+  for (auto* list : {&found, &sorted, &fresh, &lastFresh}) list->reserve(kContacts);
+  triggerPairs.reserve(kContacts);
+  lastPairs.reserve(kContacts);
+  kept.reserve(kContacts);
   touching.reserve(kContacts);
   next.reserve(kContacts);
   left.reserve(kChanges);
@@ -221,10 +223,10 @@ void PhysicsWorld::Impl::KeepTriggerBuffers() {
 }
 
 void PhysicsWorld::Impl::ReportTriggers() {
-  std::vector<Contact>& now = found;
-  now.clear();
-  TriggerContacts cb;
-  cb.out = &now;
+  fresh.clear();
+  triggerPairs.clear();
+  kept.clear();
+  bool flipped = false;  // a remembered pair tested afresh came out the other way
   auto dynamic = [](const Info& i) { return i.kind == Kind::Body && !i.body->kinematic; };
   // Pairs from the step's broadphase: nothing in them moved since, but
   // dynamic bodies, which the step moved; those look for triggers below.
@@ -234,6 +236,7 @@ void PhysicsWorld::Impl::ReportTriggers() {
     auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
     if (KindOfObject(o0) != Kind::Trigger && KindOfObject(o1) != Kind::Trigger) continue;
+    triggerPairs.emplace_back(pair.m_pProxy0, pair.m_pProxy1);
     // Two single shapes that neither moved since they were last tested
     // touch as they did then; the pair remembers when and what. Only such
     // pairs carry the memo: a body or shape that changes comes back as a new
@@ -241,7 +244,7 @@ void PhysicsWorld::Impl::ReportTriggers() {
     const auto memo = reinterpret_cast<std::uintptr_t>(pair.m_internalInfo1);
     const std::uint64_t tested = memo >> 1;
     if (tested > 0 && MovedAt(o0) <= tested && MovedAt(o1) <= tested) {
-      if (memo & 1) Touching(InfoOf(o0), First(o0), InfoOf(o1), First(o1), now);
+      if (memo & 1) kept.push_back(i);
       continue;
     }
     const Info a = InfoOf(o0), b = InfoOf(o1);
@@ -250,11 +253,13 @@ void PhysicsWorld::Impl::ReportTriggers() {
     bool touched = false;
     ForEachOverlap(o0, o1, [&](int i0, int i1) {
       touched = true;
-      Touching(a, i0, b, i1, now);
+      Touching(a, i0, b, i1, fresh);
     });
-    if (single)
+    if (single) {
+      flipped = flipped || (tested > 0 && (memo & 1) != (touched ? 1u : 0u));
       pair.m_internalInfo1 =
           reinterpret_cast<void*>(static_cast<std::uintptr_t>(steps << 1 | (touched ? 1 : 0)));
+    }
   }
   struct FromBody : TriggerContacts {
     const btCollisionObject* self = nullptr;
@@ -263,21 +268,29 @@ void PhysicsWorld::Impl::ReportTriggers() {
       return KindOfObject(o) == Kind::Trigger && Pairs(self, o);
     }
   } fromBody;
-  fromBody.out = &now;
+  fromBody.out = &fresh;
   for (auto& b : bodies) {
     if (!b->live || !b->inWorld || b->kinematic || b->empty()) continue;
     fromBody.self = b->body.get();
     world.contactTest(b->body.get(), fromBody);
   }
-  // The same contacts found in the same order as last step: nothing came or went.
-  const bool same = foundValid && now.size() == lastFound.size() &&
-                    std::equal(now.begin(), now.end(), lastFound.begin());
-  std::swap(found, lastFound);
+  // The same pairs as last step, none of them turned over, and the same
+  // fresh contacts in the same order: nothing came or went.
+  const bool same = foundValid && !flipped && triggerPairs == lastPairs && fresh == lastFresh;
+  std::swap(triggerPairs, lastPairs);
+  std::swap(fresh, lastFresh);
   foundValid = true;
   if (same) return;
-  std::vector<Contact> sorted;
-  sorted.swap(found);  // the buffer of two steps ago, reused
-  sorted.assign(lastFound.begin(), lastFound.end());
+
+  // Every contact: the remembered pairs' and the fresh ones.
+  found.clear();
+  for (int i : kept) {
+    auto* o0 = static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
+    auto* o1 = static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
+    Touching(InfoOf(o0), First(o0), InfoOf(o1), First(o1), found);
+  }
+  found.insert(found.end(), lastFresh.begin(), lastFresh.end());
+  sorted.assign(found.begin(), found.end());
   std::sort(sorted.begin(), sorted.end());
   sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
 
@@ -299,7 +312,6 @@ void PhysicsWorld::Impl::ReportTriggers() {
   while (k < touching.size()) left.push_back(std::move(touching[k++]));
   std::swap(touching, next);
   next.clear();
-  sorted.swap(found);
   if (left.empty() && entered.empty()) return;
 
   for (auto& p : left)

@@ -305,10 +305,15 @@ struct PhysicsWorld::Impl {
   }
   std::uint64_t bodyRevision = 1;     // counts the changes of which bodies are live
   std::vector<TriggerPair> touching;  // sorted
-  // Kept between steps so that a step allocates nothing. `found` is the
-  // step's contacts in the order they were found; `lastFound` the previous
-  // step's, which `touching` holds exactly while `foundValid` is set.
-  std::vector<Contact> found, lastFound;
+  // Kept between steps so that a step allocates nothing. `fresh` is the
+  // step's contacts of the pairs tested afresh (and of the moving bodies),
+  // in the order they were found, and `triggerPairs` the broadphase's pairs
+  // with a trigger; `lastFresh` and `lastPairs` the previous step's, which
+  // `touching` holds (with the remembered pairs) exactly while `foundValid`
+  // is set. `found` is every contact of a step that changed something.
+  std::vector<Contact> found, sorted, fresh, lastFresh;
+  std::vector<std::pair<const void*, const void*>> triggerPairs, lastPairs;
+  std::vector<int> kept;  // the remembered pairs that touch, by index
   bool foundValid = false;
   std::vector<TriggerPair> next, left, entered;
   // What a report calls: a kept list for each report in progress (a handler

@@ -242,6 +242,38 @@ TEST_F(TriggerTest, CharacterMovedIntoATriggerEntersIt) {
   EXPECT_EQ(log->events, (Events{"enter runner", "exit runner"}));
 }
 
+// A trigger on a kinematic body standing on a crate, then stepped off it and
+// back, by a hair (their bounds, padded for contacts, still overlap and the
+// broadphase keeps the pair) or by a stride: it leaves and enters in the very
+// step it is moved, every time.
+class TriggerStepsOff : public PhysicsTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(TriggerStepsOff, LeavesAndEntersInTheStepItMoves) {
+  const float gap = GetParam();
+  eng::GameObject* crate = Make("crate", {0, 0, 0});
+  Box(crate, glm::vec3(2.0f));
+  eng::GameObject* hazard = Make("hazard", {0, 0, 1.5f});  // reaching 0.5 into the crate
+  Box(hazard, glm::vec3(2.0f), true);
+  Body(hazard, true);
+  auto* log = hazard->AddComponent<TriggerLog>();
+  Events expected;
+  auto place = [&](float z, const char* event) {
+    hazard->transform().SetPosition({0, 0, z});
+    Steps(1);
+    if (event) expected.push_back(event);
+    EXPECT_EQ(log->events, expected) << "placed at " << z;
+    Steps(5);  // standing: nothing more
+    EXPECT_EQ(log->events, expected) << "standing at " << z;
+  };
+  place(1.5f, "enter crate");
+  place(2.0f + gap, "exit crate");
+  place(1.9f, "enter crate");
+  place(1.8f, nullptr);
+  place(2.0f + gap, "exit crate");
+}
+
+INSTANTIATE_TEST_SUITE_P(Gaps, TriggerStepsOff, ::testing::Values(0.01f, 0.03f, 3.0f));
+
 // A runner capsule running along +z at 7 units per second meets a trigger that
 // game code moves by writing its transform every step (a tween, a mover on the
 // track), whichever way it goes. Every step the reports must agree with where
