@@ -364,7 +364,9 @@ void PhysicsWorld::Impl::Sync(float dt, Scope scope) {
     b.lastRot = b.pose.rot;
   }
 
-  for (auto& j : joints) SyncJoint(*j);
+  // Joints hold bodies in the step; the mover's sweeps pass them by.
+  if (scope == kAll)
+    for (auto& j : joints) SyncJoint(*j);
   if (scan) {
     // Having looked at everything, it has looked at the solids too.
     for (int s = scope; s <= kSolids; ++s)
