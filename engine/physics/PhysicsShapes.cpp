@@ -25,31 +25,10 @@ struct PoseMemo {
 };
 std::array<PoseMemo, 64> poseMemo;
 
-// The same for world revisions: a sync asks one of every collider and body.
-struct RevisionMemo {
-  const Transform* t = nullptr;
-  std::uint64_t clock = 0;
-  std::uint64_t revision = 0;
-};
-std::array<RevisionMemo, 64> revisionMemo;
-
 }  // namespace
 
 void ForgetWorldPoses() {
   poseMemo.fill(PoseMemo{});
-  revisionMemo.fill(RevisionMemo{});
-}
-
-std::uint64_t RememberedWorldRevision(const Transform& t) {
-  RevisionMemo& memo =
-      revisionMemo[(reinterpret_cast<std::uintptr_t>(&t) >> 4) % revisionMemo.size()];
-  const std::uint64_t clock = Transform::Clock();
-  if (memo.t != &t || memo.clock != clock) {
-    memo.revision = WorldRevision(t);
-    memo.t = &t;
-    memo.clock = clock;
-  }
-  return memo.revision;
 }
 
 Pose WorldPose(const Transform& t) {

@@ -188,7 +188,7 @@ void PhysicsWorld::Impl::Sync(float dt, Scope scope) {
   for (auto& b : bodies) {
     Rigidbody& rb = *b->rb;
     // Switching on or off touches the transform: untouched, it is as it was.
-    const std::uint64_t revision = WorldRevision(rb.transform());
+    const std::uint64_t revision = rb.transform().worldRevision();
     const bool live = b->listed && b->liveAt >= revision ? b->live : rb.isActiveAndEnabled();
     b->liveAt = clock;
     liveChanged = liveChanged || live != b->live || !b->listed;
@@ -198,7 +198,7 @@ void PhysicsWorld::Impl::Sync(float dt, Scope scope) {
     std::uint64_t moved = revision;
     if (rb.movePosition_) {
       rb.transform().SetPosition(rb.movePositionTo_);
-      moved = WorldRevision(rb.transform());
+      moved = rb.transform().worldRevision();
     }
     rb.movePosition_ = false;
     if (!b->posed || moved > b->posedAt) b->pose = WorldPose(rb.transform());
@@ -233,7 +233,7 @@ void PhysicsWorld::Impl::Sync(float dt, Scope scope) {
         (r.place == Kind::Trigger || r.place == Kind::None))
       continue;
     if (!r.t) r.t = &c.transform();  // not yet on an object when it registered
-    const std::uint64_t revision = WorldRevision(*r.t);
+    const std::uint64_t revision = r.t->worldRevision();
     // A standalone object whose collider nothing has touched since it was
     // built stays as it is (switching things on or off touches the transform).
     // A part of a body the same: it is the same part again.

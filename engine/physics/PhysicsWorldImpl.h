@@ -197,20 +197,6 @@ void ForgetWorldPoses();
 // World pose of a transform, composed without matrices (the same way every time).
 Pose WorldPose(const Transform& t);
 
-// The world revision of a transform (Transform::worldRevision) as last found
-// while no transform has changed since.
-std::uint64_t RememberedWorldRevision(const Transform& t);
-
-// The transform's world revision, that of its parent remembered when it has
-// ancestors of its own: the limbs of one body share them.
-inline std::uint64_t WorldRevision(const Transform& t) {
-  const Transform* parent = t.parent();
-  if (!parent) return t.revision();
-  const std::uint64_t above =
-      parent->parent() ? RememberedWorldRevision(*parent) : parent->revision();
-  return std::max(t.revision(), above);
-}
-
 Capsule CharacterCapsule(const CharacterController& cc, const Pose& p);
 
 ColliderKind KindOf(const Collider& c);
