@@ -256,12 +256,14 @@ void PhysicsWorld::Impl::Sync(float dt, Scope scope) {
     r.syncedAt = Transform::Clock();
     r.ownersAt = bodyRevision;
     r.measures = measures;
-    WorldShape s = ShapeOf(c, r.kind, WorldPose(c.transform()));
+    BodyRec* owner = r.kind == ColliderKind::Character ? nullptr : OwnerOf(c);
+    // On the body's own object it stands where the body does, as posed above.
+    const bool onBody = owner && &owner->rb->transform() == r.t;
+    WorldShape s = ShapeOf(c, r.kind, onBody ? owner->pose : WorldPose(*r.t));
     if (r.kind == ColliderKind::Character) {
       Standalone(r, Kind::Character, nullptr, s);
       continue;
     }
-    BodyRec* owner = OwnerOf(c);
     if (c.isTrigger) {
       Standalone(r, Kind::Trigger, owner, s);
     } else if (owner) {
@@ -364,7 +366,9 @@ void PhysicsWorld::Impl::Sync(float dt, Scope scope) {
     b.lastRot = b.pose.rot;
   }
 
-  for (auto& j : joints) SyncJoint(*j);
+  // Joints hold bodies in the step; the mover's sweeps pass them by.
+  if (scope == kAll)
+    for (auto& j : joints) SyncJoint(*j);
   if (scan) {
     // Having looked at everything, it has looked at the solids too.
     for (int s = scope; s <= kSolids; ++s)

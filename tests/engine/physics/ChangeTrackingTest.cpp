@@ -18,16 +18,17 @@ using namespace phys_test;
 // in the way means standing at x = 2, across the path of a runner at the origin
 // going +x.
 enum class Change {
-  ParentMoved,      // the rig stood at z = 20; it moves to z = 0
-  ColliderEnabled,  // the collider was switched off
-  ObjectActivated,  // the rig was inactive
-  Grown,            // the box reached from z = -6 to z = -2; it grows to reach z = 2
-  CentreMoved,      // the box's centre was 20 units off along z
-  MadeSolid,        // it was a trigger (only for the sweep and the ray)
-  ParentTurned,     // the rig was turned 90 degrees about y, the wall at z = -2
-  BodyParentMoved,  // the wall is a kinematic body's; the rig stood at z = 20
-  BodyPartGrown,    // the wall is a kinematic body's, and grown as in Grown
-  BodyPartMoved,    // the wall is a kinematic body's, its centre moved as in CentreMoved
+  ParentMoved,       // the rig stood at z = 20; it moves to z = 0
+  ColliderEnabled,   // the collider was switched off
+  ObjectActivated,   // the rig was inactive
+  Grown,             // the box reached from z = -6 to z = -2; it grows to reach z = 2
+  CentreMoved,       // the box's centre was 20 units off along z
+  MadeSolid,         // it was a trigger (only for the sweep and the ray)
+  ParentTurned,      // the rig was turned 90 degrees about y, the wall at z = -2
+  BodyParentMoved,   // the wall is a kinematic body's; the rig stood at z = 20
+  BodyPartGrown,     // the wall is a kinematic body's, and grown as in Grown
+  BodyPartMoved,     // the wall is a kinematic body's, its centre moved as in CentreMoved
+  GrandparentMoved,  // the rig is under an object "base" at z = 20; the base moves to z = 0
 };
 
 struct ChangeCase {
@@ -79,6 +80,10 @@ class SeenAfterChange : public PhysicsTest, public ::testing::WithParamInterface
         Body(wall, true);
         box->center = {0, 0, 20};
         break;
+      case Change::GrandparentMoved:
+        base = Make("base", {0, 0, 20});
+        rig->transform().SetParent(&base->transform(), false);
+        break;
     }
     return box;
   }
@@ -114,9 +119,13 @@ class SeenAfterChange : public PhysicsTest, public ::testing::WithParamInterface
       case Change::BodyPartMoved:
         box->center = {0, 0, 0};
         break;
+      case Change::GrandparentMoved:
+        base->transform().SetPosition({0, 0, 0});
+        break;
     }
   }
   eng::GameObject* rig = nullptr;
+  eng::GameObject* base = nullptr;
 };
 
 TEST_P(SeenAfterChange, ByTheNextSweep) {
@@ -224,7 +233,9 @@ INSTANTIATE_TEST_SUITE_P(Changes, SeenAfterChange,
                                            ChangeCase{"ParentTurned", Change::ParentTurned},
                                            ChangeCase{"BodyParentMoved", Change::BodyParentMoved},
                                            ChangeCase{"BodyPartGrown", Change::BodyPartGrown},
-                                           ChangeCase{"BodyPartMoved", Change::BodyPartMoved}),
+                                           ChangeCase{"BodyPartMoved", Change::BodyPartMoved},
+                                           ChangeCase{"GrandparentMoved",
+                                                      Change::GrandparentMoved}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
