@@ -131,10 +131,20 @@ Transform* Transform::root() {
   return t;
 }
 
+namespace {
+// A turn of `radians` about `axis`. Most Euler angles turn about one or two
+// axes only: a turn of nothing needs no sine or cosine, they are the angle's
+// half (a zero of its sign) and one, as the library would work them out.
+glm::quat AxisTurn(float radians, const glm::vec3& axis) {
+  if (radians == 0.0f) return glm::quat(1.0f, axis * (radians * 0.5f));
+  return glm::angleAxis(radians, axis);
+}
+}  // namespace
+
 glm::quat Transform::FromEuler(const glm::vec3& d) {
   glm::vec3 r = glm::radians(d);
-  return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
-         glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+  return AxisTurn(r.y, glm::vec3(0, 1, 0)) * AxisTurn(r.x, glm::vec3(1, 0, 0)) *
+         AxisTurn(r.z, glm::vec3(0, 0, 1));
 }
 
 glm::vec3 Transform::ToEuler(const glm::quat& q) {
