@@ -39,6 +39,8 @@ Tween TweenManager::Add(std::unique_ptr<detail::TweenCore> core) {
   core->id = ++nextId_;
   core->bornFrame = Engine::Current().time.frameCount;
   tweens_.push_back(std::move(core));
+  // The dead marks grow with the list, not later in an update that drops one.
+  if (dead_.capacity() < tweens_.capacity()) dead_.reserve(tweens_.capacity());
   return Tween(nextId_);
 }
 
