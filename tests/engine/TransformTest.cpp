@@ -117,9 +117,10 @@ INSTANTIATE_TEST_SUITE_P(
 // runs replay to the same trace.
 TEST(FromEuler, IsTheThreeAxisTurnsBitForBit) {
   const glm::vec3 table[] = {
-      {0, 0, 0},         {0, 360, 0},          {0, 0, -720},    {-0.0f, 90, 0},
-      {0, -0.0f, -0.0f}, {30, 0, 10},          {20, -90, 0},    {0, 0, 180},
-      {-45, 135, 270},   {1e-30f, 0, -1e-30f}, {0.5f, 0, -0.5f}};
+      {0, 0, 0},          {0, 360, 0},     {0, -0.0f, 0},        {-0.0f, 90, 0},   {0, -90, -0.0f},
+      {-0.0f, 45, -0.0f}, {0, 0, -720},    {0, -0.0f, -0.0f},    {30, 0, 10},      {20, -90, 0},
+      {0, 0, 180},        {-45, 135, 270}, {1e-30f, 0, -1e-30f}, {0.5f, 0, -0.5f}, {0, 0.5f, 0},
+      {0, 180, 0}};
   for (const glm::vec3& d : table) {
     const glm::vec3 r = glm::radians(d);
     const glm::quat want = glm::angleAxis(r.y, glm::vec3(0, 1, 0)) *
