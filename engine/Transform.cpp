@@ -132,9 +132,21 @@ Transform* Transform::root() {
 }
 
 glm::quat Transform::FromEuler(const glm::vec3& d) {
-  glm::vec3 r = glm::radians(d);
-  return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
-         glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+  // The turns about y, x and z multiplied out, as glm::angleAxis makes them,
+  // with the same bits for less work: most turns are about y alone, and an
+  // axis turned by nothing has the half angle (a zero of its sign) for sine
+  // and one for cosine.
+  const glm::vec3 half = glm::radians(d) * 0.5f;
+  if (half.x == 0.0f && half.z == 0.0f && half.y != 0.0f)
+    return glm::quat(std::cos(half.y), 0.0f, std::sin(half.y), 0.0f);
+  glm::vec3 s, c;
+  for (int i = 0; i < 3; ++i) {
+    const bool none = half[i] == 0.0f;
+    s[i] = none ? half[i] : std::sin(half[i]);
+    c[i] = none ? 1.0f : std::cos(half[i]);
+  }
+  return glm::quat(c.y, glm::vec3(0, 1, 0) * s.y) * glm::quat(c.x, glm::vec3(1, 0, 0) * s.x) *
+         glm::quat(c.z, glm::vec3(0, 0, 1) * s.z);
 }
 
 glm::vec3 Transform::ToEuler(const glm::quat& q) {

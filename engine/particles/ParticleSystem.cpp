@@ -235,6 +235,7 @@ void ParticleSystem::OnDisable() {
 }
 
 void ParticleSystem::LateUpdate() {
+  if (!playing_ && particles_.empty()) return;  // an idle effect: nothing to move or emit
   Simulate(GameTime().deltaTime);
 }
 

@@ -49,8 +49,11 @@ void TweenCore::Seek(double t) {
   const double local = t - delay;
   const int total = Forever() ? std::numeric_limits<int>::max() : std::max(loops, 1);
   int reached = total;  // loops ended at `local`
-  if (duration > 0)
-    reached = static_cast<int>(std::min(std::floor(local / duration), static_cast<double>(total)));
+  if (duration > 0) {
+    // `local` is not below zero here, so cutting the quotient short floors it.
+    const double quotient = local / duration;
+    reached = quotient < total ? static_cast<int>(quotient) : total;
+  }
   if (reached < loopsDone_) {  // played backwards
     loopsDone_ = reached;
     complete_ = false;

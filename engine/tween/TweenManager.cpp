@@ -22,11 +22,15 @@ void TweenManager::Update(float dt, float unscaledDt) {
 
   // Drop the dead ones. A sequence's tweens die with it, wherever they stand
   // in the list, so decide before anything is freed.
+  // Most frames nothing died: the list stays as it is.
+  std::size_t first = 0;
+  while (first < tweens_.size() && !tweens_[first]->Dead()) ++first;
+  if (first == tweens_.size()) return;
   std::vector<char>& dead = dead_;  // kept: an update allocates nothing
   dead.resize(tweens_.size());
-  for (std::size_t i = 0; i < tweens_.size(); ++i) dead[i] = tweens_[i]->Dead();
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < tweens_.size(); ++i)
+  for (std::size_t i = first; i < tweens_.size(); ++i) dead[i] = tweens_[i]->Dead();
+  std::size_t kept = first;
+  for (std::size_t i = first; i < tweens_.size(); ++i)
     if (!dead[i]) tweens_[kept++] = std::move(tweens_[i]);
   tweens_.resize(kept);
 }
@@ -35,6 +39,8 @@ Tween TweenManager::Add(std::unique_ptr<detail::TweenCore> core) {
   core->id = ++nextId_;
   core->bornFrame = Engine::Current().time.frameCount;
   tweens_.push_back(std::move(core));
+  // The dead marks grow with the list, not later in an update that drops one.
+  if (dead_.capacity() < tweens_.capacity()) dead_.reserve(tweens_.capacity());
   return Tween(nextId_);
 }
 

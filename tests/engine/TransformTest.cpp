@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <map>
 #include <ostream>
@@ -110,5 +111,27 @@ INSTANTIATE_TEST_SUITE_P(
                  t["b"]->LookAt({10, 0, 10});
                }}),
     [](const ::testing::TestParamInfo<Change>& info) { return std::string(info.param.name); });
+
+// Euler angles turn z, then x, then y, exactly as the three library turns
+// multiplied out: the same bits, zeros of either sign included, since recorded
+// runs replay to the same trace.
+TEST(FromEuler, IsTheThreeAxisTurnsBitForBit) {
+  const glm::vec3 table[] = {
+      {0, 0, 0},          {0, 360, 0},     {0, -0.0f, 0},        {-0.0f, 90, 0},   {0, -90, -0.0f},
+      {-0.0f, 45, -0.0f}, {0, 0, -720},    {0, -0.0f, -0.0f},    {30, 0, 10},      {20, -90, 0},
+      {0, 0, 180},        {-45, 135, 270}, {1e-30f, 0, -1e-30f}, {0.5f, 0, -0.5f}, {0, 0.5f, 0},
+      {0, 180, 0}};
+  for (const glm::vec3& d : table) {
+    const glm::vec3 r = glm::radians(d);
+    const glm::quat want = glm::angleAxis(r.y, glm::vec3(0, 1, 0)) *
+                           glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
+                           glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+    const glm::quat got = eng::Transform::FromEuler(d);
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(std::signbit(got[i]), std::signbit(want[i])) << d.x << " " << d.y << " " << d.z;
+      EXPECT_EQ(got[i], want[i]) << d.x << " " << d.y << " " << d.z;
+    }
+  }
+}
 
 }  // namespace

@@ -124,6 +124,30 @@ TEST(ParticleSystemTest, StopEmittingLetsLiveParticlesDieByTheirLifetime) {
   EXPECT_FLOAT_EQ(ps->time(), 0.0f);
 }
 
+// Through the frame loop: an effect that stopped emitting goes on moving and
+// ageing the particles it has, and one with none left rests.
+TEST(ParticleSystemTest, FramesMoveTheParticlesOfAStoppedEffectUntilTheyDie) {
+  test::TestWorld w;
+  w.Boot();
+  ParticleSystem* ps = MakeEffect();
+  ps->startLifetime = 0.5f;
+  ps->rateOverTime = 0;
+  ps->bursts = {{0, 4}};
+  ps->Play();
+  w.Frames(2);
+  ASSERT_EQ(ps->particleCount(), 4);
+  ps->Stop();
+  const float age = ps->particles()[0].age;
+  const glm::vec3 at = ps->particles()[0].position;
+  w.Frames(1);
+  ASSERT_EQ(ps->particleCount(), 4);
+  EXPECT_GT(ps->particles()[0].age, age);
+  EXPECT_NE(ps->particles()[0].position, at);
+  w.Frames(60);
+  EXPECT_EQ(ps->particleCount(), 0);
+  EXPECT_FALSE(ps->IsAlive());
+}
+
 TEST(ParticleSystemTest, ANonLoopingEffectStopsPlayingWhenItsLastParticleDies) {
   test::TestWorld w;
   w.Boot();
