@@ -67,6 +67,76 @@ glm::vec3 Rgb(const glm::vec4& c) {
   return glm::vec3(c);
 }
 
+// The part of the shadow map, in the sun's clip coordinates (x, y), that
+// pixels on the screen can read: what the camera sees up to its far plane,
+// short of the map's far end (beyond it nothing is shadowed); what lies beyond
+// the map's sides reads its edge. A caster whose box, seen from the sun,
+// misses it darkens nothing on the screen.
+struct ReadRegion {
+  glm::vec2 lo{1.0f}, hi{-1.0f};  // empty
+
+  bool Meets(const glm::mat4& lightViewProj, glm::vec3 boxLo, glm::vec3 boxHi) const {
+    const glm::vec3 c = (boxLo + boxHi) * 0.5f, e = (boxHi - boxLo) * 0.5f;
+    const glm::vec2 at(lightViewProj * glm::vec4(c, 1.0f));
+    const glm::vec2 reach(
+        glm::dot(glm::abs(glm::vec3(lightViewProj[0][0], lightViewProj[1][0], lightViewProj[2][0])),
+                 e),
+        glm::dot(glm::abs(glm::vec3(lightViewProj[0][1], lightViewProj[1][1], lightViewProj[2][1])),
+                 e));
+    return at.x + reach.x >= lo.x && at.x - reach.x <= hi.x && at.y + reach.y >= lo.y &&
+           at.y - reach.y <= hi.y;
+  }
+};
+
+ReadRegion MapReadRegion(const Camera& cam, float aspect, const glm::mat4& lightViewProj,
+                         int mapSize) {
+  const Transform& ct = cam.transform();
+  glm::vec3 corners[8];  // near then far; in each, by y then x
+  int k = 0;
+  for (float d : {cam.nearClipPlane, cam.farClipPlane}) {
+    const float hy = cam.orthographic ? cam.orthographicSize
+                                      : d * std::tan(glm::radians(cam.fieldOfView) * 0.5f);
+    const float hx = hy * aspect;
+    for (int sy = -1; sy <= 1; sy += 2)
+      for (int sx = -1; sx <= 1; sx += 2)
+        corners[k++] = glm::vec3(
+            lightViewProj *
+            glm::vec4(ct.position() + ct.rotation() * glm::vec3(hx * static_cast<float>(sx),
+                                                                hy * static_cast<float>(sy), d),
+                      1.0f));
+  }
+  ReadRegion r;
+  auto add = [&](glm::vec3 p) {
+    r.lo = glm::min(r.lo, glm::vec2(p));
+    r.hi = glm::max(r.hi, glm::vec2(p));
+  };
+  bool any = false;
+  auto take = [&](glm::vec3 p) {
+    if (!any) {
+      r.lo = r.hi = glm::vec2(p);
+      any = true;
+    }
+    add(p);
+  };
+  // The corners on the near side of the map's far end, and where the edges
+  // between them cross it.
+  static constexpr int kEdges[12][2] = {{0, 1}, {1, 3}, {3, 2}, {2, 0}, {4, 5}, {5, 7},
+                                        {7, 6}, {6, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+  for (const glm::vec3& p : corners)
+    if (p.z <= 1.0f) take(p);
+  for (const auto& edge : kEdges) {
+    const glm::vec3 a = corners[edge[0]], b = corners[edge[1]];
+    if ((a.z - 1.0f) * (b.z - 1.0f) < 0.0f) take(a + (b - a) * ((1.0f - a.z) / (b.z - a.z)));
+  }
+  if (!any) return r;
+  // A few texels more all round: the filter's second texel, and receivers
+  // looking up a little off their surface.
+  const float margin = 8.0f / static_cast<float>(mapSize);
+  r.lo = glm::clamp(r.lo, -1.0f, 1.0f) - margin;
+  r.hi = glm::clamp(r.hi, -1.0f, 1.0f) + margin;
+  return r;
+}
+
 // Back faces are culled unless the surface is seen from both sides; a mirrored
 // object (negative scale) winds the other way round.
 void SetFaceCulling(bool twoSided, bool mirrored) {
@@ -535,6 +605,7 @@ void Renderer::ShadowPass(const std::vector<Item>& items, const Camera& cam, flo
                    glm::inverse(lightToWorld);
   shadowTexelWorld_ = texel;
   Planes box = FrustumPlanes(lightViewProj_);
+  const ReadRegion read = MapReadRegion(cam, aspect, lightViewProj_, shadowSize_);
 
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glViewport(0, 0, shadowSize_, shadowSize_);
@@ -556,7 +627,9 @@ void Renderer::ShadowPass(const std::vector<Item>& items, const Camera& cam, flo
   };
   std::vector<std::vector<Caster>> runs;
   for (const Item& it : items) {
-    if (!it.renderer->castShadows || !BoxInside(box, it.boundsMin, it.boundsMax)) continue;
+    if (!it.renderer->castShadows || !BoxInside(box, it.boundsMin, it.boundsMax) ||
+        !read.Meets(lightViewProj_, it.boundsMin, it.boundsMax))
+      continue;
     bool solid = false, twoSided = false;
     for (const MaterialPtr& m : it.renderer->sharedMaterials)
       if (m && m->shader == Material::Shader::Lit && !m->transparent) {

@@ -293,3 +293,49 @@ TEST(RenderFrameTest, ScreenshotsArePngFilesOfTheLastFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// A camera high over a wide floor looking straight down, and a tall post off
+// to the side, out of view. The sun straight overhead shadows only the floor
+// under the post: the post is left out of the shadow map. A low sun from the
+// post's side throws its shadow across the middle of the view: then it is in.
+struct PostCase {
+  const char* sun;  // rotation
+  int casters;
+  bool shadowInMiddle;
+};
+
+class PostShadowTest : public ::testing::TestWithParam<PostCase> {};
+
+TEST_P(PostShadowTest, CastersOutOfViewAreInTheMapOnlyWhenTheirShadowIs) {
+  REQUIRE_GPU();
+  const PostCase& c = GetParam();
+  const std::string scene = R"({"objects": [
+    {"name": "Camera", "tag": "MainCamera", "position": [0, 10, 0], "rotation": [90, 0, 0],
+     "components": [{"type": "Camera", "fieldOfView": 60, "farClipPlane": 20,
+       "clearFlags": "SolidColor", "backgroundColor": "#000000"}]},
+    {"name": "Sun", "rotation": )" +
+                            std::string(c.sun) +
+                            R"(, "components": [{"type": "Light"}]},
+    {"name": "Floor", "components": [{"type": "MeshRenderer",
+       "mesh": {"primitive": "Box", "size": [40, 0.2, 40]}, "materials": ["#d0d0d0"]}]},
+    {"name": "Post", "position": [12, 10, 0], "components": [{"type": "MeshRenderer",
+       "mesh": {"primitive": "Box", "size": [1, 20, 1]}, "materials": ["#d0d0d0"]}]}]})";
+  test::TestWorld w({scene});
+  w.Boot();
+  RgbaImage img = Draw(w, "post-shadow");
+  EXPECT_EQ(test::SharedGpu().renderer->stats().shadowCasters, c.casters);
+  // The middle of the view against a spot off the shadow's line (z = 0).
+  const float middle = Px(img, 360, 640).x, aside = Px(img, 360, 340).x;
+  if (c.shadowInMiddle)
+    EXPECT_LT(middle, aside - 0.1f);
+  else
+    EXPECT_NEAR(middle, aside, 0.02f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Suns, PostShadowTest,
+                         ::testing::Values(PostCase{"[90, 0, 0]", 1, false},
+                                           PostCase{"[45, -90, 0]", 2, true}));
+
+}  // namespace
