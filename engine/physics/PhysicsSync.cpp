@@ -184,11 +184,13 @@ void PhysicsWorld::Impl::Rebuild(BodyRec& b, bool shapeChanged) {
 void PhysicsWorld::Impl::Sync(float dt, Scope scope) {
   // Bodies first: which are live, and where their transforms stand.
   bool liveChanged = false;
+  bool placedByHand = false;  // a body moved to its MovePosition target: revisions changed
   const std::uint64_t clock = Transform::Clock();
   for (auto& b : bodies) {
     Rigidbody& rb = *b->rb;
     // Switching on or off touches the transform: untouched, it is as it was.
     const std::uint64_t revision = rb.transform().worldRevision();
+    b->revisionNow = revision;
     const bool live = b->listed && b->liveAt >= revision ? b->live : rb.isActiveAndEnabled();
     b->liveAt = clock;
     liveChanged = liveChanged || live != b->live || !b->listed;
@@ -199,6 +201,7 @@ void PhysicsWorld::Impl::Sync(float dt, Scope scope) {
     if (rb.movePosition_) {
       rb.transform().SetPosition(rb.movePositionTo_);
       moved = rb.transform().worldRevision();
+      placedByHand = true;
     }
     rb.movePosition_ = false;
     if (!b->posed || moved > b->posedAt) b->pose = WorldPose(rb.transform());
@@ -233,7 +236,16 @@ void PhysicsWorld::Impl::Sync(float dt, Scope scope) {
         (r.place == Kind::Trigger || r.place == Kind::None))
       continue;
     if (!r.t) r.t = &c.transform();  // not yet on an object when it registered
-    const std::uint64_t revision = r.t->worldRevision();
+    // A collider beside a body shares its transform, whose revision the body
+    // loop above just found (the limbs of a ragdoll, most of them switched off).
+    if (r.nextToAt != bodyRegistrations) {
+      const Rigidbody* beside = c.gameObject().GetComponent<Rigidbody>();
+      auto it = beside ? bodyOf.find(beside) : bodyOf.end();
+      r.nextTo = it != bodyOf.end() ? it->second : nullptr;
+      r.nextToAt = bodyRegistrations;
+    }
+    const std::uint64_t revision =
+        r.nextTo && !placedByHand ? r.nextTo->revisionNow : r.t->worldRevision();
     // A standalone object whose collider nothing has touched since it was
     // built stays as it is (switching things on or off touches the transform).
     // A part of a body the same: it is the same part again.

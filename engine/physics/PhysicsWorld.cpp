@@ -67,6 +67,7 @@ void PhysicsWorld::Impl::Remove(Collider* c) {
 
 void PhysicsWorld::Impl::Add(Rigidbody* rb) {
   ++registrations;
+  ++bodyRegistrations;
   auto b = std::make_unique<BodyRec>();
   b->rb = rb;
   // Room for the parts of a usual body, and for every body in the step's
@@ -82,6 +83,7 @@ void PhysicsWorld::Impl::Add(Rigidbody* rb) {
 
 void PhysicsWorld::Impl::Remove(Rigidbody* rb) {
   ++registrations;
+  ++bodyRegistrations;
   auto it = bodyOf.find(rb);
   if (it == bodyOf.end()) return;
   BodyRec* b = it->second;

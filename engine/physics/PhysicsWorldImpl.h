@@ -133,6 +133,10 @@ struct ColliderRec {
   std::uint64_t ownersAt = 0;  // the world's body revision then
   std::uint64_t offAt = 0;     // found switched off at this clock reading (0: not off)
   Measures measures;
+  // A body on the collider's own object, live or not, as found while the
+  // world's `bodyRegistrations` read `nextToAt` (0: not looked for yet).
+  BodyRec* nextTo = nullptr;
+  std::uint64_t nextToAt = 0;
 };
 
 struct BodyRec {
@@ -157,6 +161,7 @@ struct BodyRec {
   int revision = 0;  // counts rebuilds: joints re-anchor on a change
   int framed = -1;   // the revision Bullet's frame of a kinematic body was last set for
   Pose pose;         // the transform's world pose at the last sync
+  std::uint64_t revisionNow = 0;  // its transform's world revision as this sync found it
   bool placed = false;
   std::uint64_t movedAt = 0;  // the step in which the world last moved or rebuilt it
   glm::vec3 lastPos{0.0f};    // the transform as the world last left it
@@ -342,7 +347,8 @@ struct PhysicsWorld::Impl {
     bool thisStep = false;
   };
   Scanned scanned[2];
-  std::uint64_t registrations = 1;  // counts the components that came or went
+  std::uint64_t registrations = 1;      // counts the components that came or went
+  std::uint64_t bodyRegistrations = 1;  // counts the bodies that came or went
 
   Impl() {
     world.setGravity(Bt(gravity));

@@ -18,17 +18,19 @@ using namespace phys_test;
 // in the way means standing at x = 2, across the path of a runner at the origin
 // going +x.
 enum class Change {
-  ParentMoved,       // the rig stood at z = 20; it moves to z = 0
-  ColliderEnabled,   // the collider was switched off
-  ObjectActivated,   // the rig was inactive
-  Grown,             // the box reached from z = -6 to z = -2; it grows to reach z = 2
-  CentreMoved,       // the box's centre was 20 units off along z
-  MadeSolid,         // it was a trigger (only for the sweep and the ray)
-  ParentTurned,      // the rig was turned 90 degrees about y, the wall at z = -2
-  BodyParentMoved,   // the wall is a kinematic body's; the rig stood at z = 20
-  BodyPartGrown,     // the wall is a kinematic body's, and grown as in Grown
-  BodyPartMoved,     // the wall is a kinematic body's, its centre moved as in CentreMoved
-  GrandparentMoved,  // the rig is under an object "base" at z = 20; the base moves to z = 0
+  ParentMoved,        // the rig stood at z = 20; it moves to z = 0
+  ColliderEnabled,    // the collider was switched off
+  ObjectActivated,    // the rig was inactive
+  Grown,              // the box reached from z = -6 to z = -2; it grows to reach z = 2
+  CentreMoved,        // the box's centre was 20 units off along z
+  MadeSolid,          // it was a trigger (only for the sweep and the ray)
+  ParentTurned,       // the rig was turned 90 degrees about y, the wall at z = -2
+  BodyParentMoved,    // the wall is a kinematic body's; the rig stood at z = 20
+  BodyPartGrown,      // the wall is a kinematic body's, and grown as in Grown
+  BodyPartMoved,      // the wall is a kinematic body's, its centre moved as in CentreMoved
+  GrandparentMoved,   // the rig is under an object "base" at z = 20; the base moves to z = 0
+  BodyGoneThenMoved,  // the wall is a kinematic body's, the rig at z = 20; the body goes,
+                      // then the rig moves
 };
 
 struct ChangeCase {
@@ -84,6 +86,10 @@ class SeenAfterChange : public PhysicsTest, public ::testing::WithParamInterface
         base = Make("base", {0, 0, 20});
         rig->transform().SetParent(&base->transform(), false);
         break;
+      case Change::BodyGoneThenMoved:
+        Body(wall, true);
+        rig->transform().SetPosition({0, 0, 20});
+        break;
     }
     return box;
   }
@@ -121,6 +127,11 @@ class SeenAfterChange : public PhysicsTest, public ::testing::WithParamInterface
         break;
       case Change::GrandparentMoved:
         base->transform().SetPosition({0, 0, 0});
+        break;
+      case Change::BodyGoneThenMoved:
+        eng::Destroy(box->gameObject().GetComponent<eng::Rigidbody>());
+        world.Frames(1);
+        rig->transform().SetPosition({0, 0, 0});
         break;
     }
   }
@@ -234,8 +245,9 @@ INSTANTIATE_TEST_SUITE_P(Changes, SeenAfterChange,
                                            ChangeCase{"BodyParentMoved", Change::BodyParentMoved},
                                            ChangeCase{"BodyPartGrown", Change::BodyPartGrown},
                                            ChangeCase{"BodyPartMoved", Change::BodyPartMoved},
-                                           ChangeCase{"GrandparentMoved",
-                                                      Change::GrandparentMoved}),
+                                           ChangeCase{"GrandparentMoved", Change::GrandparentMoved},
+                                           ChangeCase{"BodyGoneThenMoved",
+                                                      Change::BodyGoneThenMoved}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
