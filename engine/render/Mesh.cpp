@@ -352,13 +352,6 @@ Shape CoarserShape(Shape s, int divisor) {
     case Primitive::Cone:
       s.segments = std::max(std::min(s.segments, 6), s.segments / divisor);
       break;
-    case Primitive::RoundedBox:
-      // At a quarter of the facets (a bounding sphere under 5 pixels across
-      // its radius) a rounding under a tenth of the diagonal is under a pixel
-      // wide: the plain box, with 12 triangles instead of 108.
-      if (divisor >= 4 && s.radius < 0.2f * 0.5f * glm::length(s.size))
-        s.primitive = Primitive::Box;
-      break;
     default:
       break;
   }

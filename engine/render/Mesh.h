@@ -94,10 +94,8 @@ MeshData BuildMesh(const MeshDesc& desc);
 
 /// The same shape with fewer facets, for drawing it small on the screen: the
 /// segments and rings of every round primitive divided by `divisor`, but never
-/// below 6 segments and 4 rings (nor above what the shape had); at a quarter
-/// (`divisor` 4), a rounded box whose rounding is under a tenth of its
-/// diagonal is a plain box. Everything else (sizes, parts, their poses and
-/// slots) stays as it is.
+/// below 6 segments and 4 rings (nor above what the shape had). Everything else
+/// (sizes, parts, their poses and slots) stays as it is.
 MeshDesc Coarser(const MeshDesc& desc, int divisor);
 
 template <>

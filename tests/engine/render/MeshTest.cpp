@@ -188,30 +188,6 @@ INSTANTIATE_TEST_SUITE_P(
         CoarserCase{"RoundedBoxToo", Primitive::RoundedBox, 16, 10, 4, 16, 10}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Far away, a thin rounding is under a pixel wide: the plain box is drawn.
-TEST(MeshTest, AQuarteredRoundedBoxLosesOnlyAThinRounding) {
-  struct Case {
-    float radius;
-    int divisor;
-    Primitive want;
-  };
-  // The diagonal of 1 x 2 x 3 is 3.74: a tenth of it is 0.374.
-  const Case cases[] = {{0.05f, 4, Primitive::Box},
-                        {0.35f, 4, Primitive::Box},
-                        {0.40f, 4, Primitive::RoundedBox},
-                        {0.05f, 2, Primitive::RoundedBox}};
-  for (const Case& c : cases) {
-    MeshDesc d;
-    d.shape = Make(Primitive::RoundedBox, glm::vec3(1, 2, 3), c.radius);
-    const MeshDesc fewer = eng::Coarser(d, c.divisor);
-    EXPECT_EQ(fewer.shape.primitive, c.want) << c.radius << " / " << c.divisor;
-    EXPECT_EQ(fewer.shape.size, d.shape.size);
-    const eng::MeshData a = eng::BuildMesh(d), b = eng::BuildMesh(fewer);
-    EXPECT_EQ(a.boundsMin, b.boundsMin);
-    EXPECT_EQ(a.boundsMax, b.boundsMax);
-  }
-}
-
 TEST(MeshTest, CoarserCompoundsKeepTheirPartsPosesAndSlots) {
   MeshDesc d;
   d.shape.primitive = Primitive::Compound;
