@@ -107,9 +107,12 @@ void SpriteBatch::Flush() {
   program_.Use();
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBufferSubData(GL_ARRAY_BUFFER, 0,
-                  static_cast<GLsizeiptr>(vertices_.size() * sizeof(SpriteVertex)),
-                  vertices_.data());
+  // Fresh storage for each batch: writing over the vertices an earlier batch
+  // of this frame still has to draw would make the driver finish that first
+  // (Mesa's rasteriser draws the frame so far; the browser's ends its pass and
+  // waits for its threads, several times a frame).
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(SpriteVertex)),
+               vertices_.data(), GL_STREAM_DRAW);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture_);
   if (blend_ == SpriteBlend::Additive)
