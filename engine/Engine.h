@@ -41,6 +41,7 @@ class RenderSettings;
 class EventSystem;
 class MeshRenderer;
 class ParticleSystem;
+class Canvas;
 
 /// The components of the kinds that are looked up every frame, each list
 /// holding those that are enabled and active (OnEnable ran, OnDisable not
@@ -50,6 +51,7 @@ struct EnabledComponents {
   std::vector<Light*> lights;                    // oldest first
   std::vector<RenderSettings*> renderSettings;   // oldest first
   std::vector<EventSystem*> eventSystems;        // oldest first
+  std::vector<Canvas*> canvases;                 // oldest first
   std::vector<MeshRenderer*> meshRenderers;      // in the order they were enabled
   std::vector<ParticleSystem*> particleSystems;  // in the order they were enabled
 

@@ -9,14 +9,6 @@ namespace eng::detail {
 TweenCore::TweenCore(Object* target, float d)
     : duration(std::max(0.0f, d)), target_(target), hasTarget_(target != nullptr) {}
 
-bool TweenCore::IsActive() const {
-  return !complete_ && !killed_ && (!parent || parent->IsActive());
-}
-
-bool TweenCore::Dead() const {
-  return parent ? parent->Dead() : complete_ || killed_;
-}
-
 double TweenCore::Length() const {
   return delay + static_cast<double>(duration) * (Forever() ? 1 : std::max(loops, 1));
 }

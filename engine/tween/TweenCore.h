@@ -49,9 +49,9 @@ class TweenCore {
   TweenCore* parent = nullptr;  ///< the sequence driving this tween, if any
 
   /// Neither completed nor killed, nor inside a sequence that is.
-  bool IsActive() const;
+  bool IsActive() const { return !complete_ && !killed_ && (!parent || parent->IsActive()); }
   /// Gone for good: the manager may drop it (a tween in a sequence goes with the sequence).
-  bool Dead() const;
+  bool Dead() const { return parent ? parent->Dead() : complete_ || killed_; }
   bool started() const { return started_; }
   bool Forever() const { return loops < 0 && duration > 0; }
   /// Delay plus all loops (a forever-looping tween counts one loop).

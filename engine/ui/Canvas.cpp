@@ -60,6 +60,21 @@ bool Canvas::onScreen() const {
   return seen && (maxDistance <= 0.0f || seen->z <= maxDistance);
 }
 
+Canvas::~Canvas() {
+  if (listed_ && Engine::HasCurrent())
+    EnabledComponents::Drop(Engine::Current().enabled.canvases, this);
+}
+
+void Canvas::OnEnable() {
+  EnabledComponents::InOrder(Engine::Current().enabled.canvases, this);
+  listed_ = true;
+}
+
+void Canvas::OnDisable() {
+  EnabledComponents::Drop(Engine::Current().enabled.canvases, this);
+  listed_ = false;
+}
+
 Rect Canvas::ToScreen(const Rect& r) const {
   const float s = scaleFactor();
   return Rect{r.min * s, r.max * s};

@@ -53,6 +53,13 @@ class Canvas : public Component {
   Rect ToScreen(const Rect& r) const;
   glm::vec2 ToScreen(glm::vec2 p) const { return p * scaleFactor(); }
   glm::vec2 FromScreen(glm::vec2 p) const { return p / scaleFactor(); }
+
+  ~Canvas() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  bool listed_ = false;  // on the engine's list of enabled canvases
 };
 
 }  // namespace eng

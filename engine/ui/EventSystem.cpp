@@ -41,8 +41,10 @@ GameObject* ObjectOf(Graphic* g) {
 void UiGraphicsInDrawOrder(std::vector<Graphic*>& out) {
   // Kept from call to call: a press makes no allocation once it has grown.
   static std::vector<Canvas*> canvases;
-  Engine::Current().FindObjectsOfType(canvases);
-  std::erase_if(canvases, [](const Canvas* c) { return !c->enabled() || !c->onScreen(); });
+  const std::vector<Canvas*>& enabled = Engine::Current().enabled.canvases;
+  canvases.clear();
+  for (Canvas* c : enabled)
+    if (c->onScreen()) canvases.push_back(c);
   // By sorting order, the order found kept among equals (an insertion sort: a
   // handful of canvases, and no buffer as std::stable_sort takes).
   for (std::size_t i = 1; i < canvases.size(); ++i)

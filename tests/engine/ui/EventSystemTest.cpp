@@ -119,6 +119,29 @@ TEST_F(EventSystemTest, HigherSortingOrderCanvasIsHitFirst) {
   EXPECT_EQ(order, (std::vector<std::string>{"Back", "Low", "Top"}));
 }
 
+// Only canvases switched on (component and object) are hit or drawn, from the
+// moment they are; among equal sorting orders the one made later is on top.
+TEST_F(EventSystemTest, SwitchedOffCanvasesAreNeitherHitNorDrawn) {
+  uitest::MakeImage(canvas, "Under", {0, 0}, {720, 1280});
+  eng::GameObject* over = uitest::MakeCanvas("Over", 0);
+  uitest::MakeImage(over, "Top", {0, 0}, {720, 1280});
+  EXPECT_EQ(eng::UiRaycast({10, 10})->name(), "Top");
+  over->GetComponent<eng::Canvas>()->SetEnabled(false);
+  EXPECT_EQ(eng::UiRaycast({10, 10})->name(), "Under");
+  over->GetComponent<eng::Canvas>()->SetEnabled(true);
+  EXPECT_EQ(eng::UiRaycast({10, 10})->name(), "Top");
+  over->SetActive(false);
+  std::vector<eng::Graphic*> drawn;
+  eng::UiGraphicsInDrawOrder(drawn);
+  ASSERT_EQ(drawn.size(), 1u);
+  EXPECT_EQ(drawn[0]->name(), "Under");
+  over->SetActive(true);
+  EXPECT_EQ(eng::UiRaycast({10, 10})->name(), "Top");
+  eng::Destroy(over);
+  world.Frames(1);
+  EXPECT_EQ(eng::UiRaycast({10, 10})->name(), "Under");
+}
+
 TEST_F(EventSystemTest, ScriptedDragDeliversDownDragsUpAndClickInOrder) {
   input().SetScreenSize(450, 800);
   Record(&uitest::MakeImage(canvas, "Surface", {0, 0}, {720, 1280})->gameObject());
