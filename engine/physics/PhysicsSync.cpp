@@ -227,6 +227,9 @@ void PhysicsWorld::Impl::Sync(float dt, Scope scope) {
 
   // Colliders: standalone objects, or parts of a body.
   const bool solidsOnly = scope == kSolids;
+  // Without bodies, or with one moved by hand above (below it the revisions
+  // the loop found are old), every collider walks its own ancestors.
+  const bool beside = !bodies.empty() && !placedByHand;
   for (std::size_t i = 0, n = scan ? colliders.size() : 0; i < n; ++i) {
     ColliderRec& r = *colliders[i];
     Collider& c = *r.c;
@@ -238,14 +241,18 @@ void PhysicsWorld::Impl::Sync(float dt, Scope scope) {
     if (!r.t) r.t = &c.transform();  // not yet on an object when it registered
     // A collider beside a body shares its transform, whose revision the body
     // loop above just found (the limbs of a ragdoll, most of them switched off).
-    if (r.nextToAt != bodyRegistrations) {
-      const Rigidbody* beside = c.gameObject().GetComponent<Rigidbody>();
-      auto it = beside ? bodyOf.find(beside) : bodyOf.end();
-      r.nextTo = it != bodyOf.end() ? it->second : nullptr;
-      r.nextToAt = bodyRegistrations;
+    std::uint64_t revision;
+    if (beside) {
+      if (r.nextToAt != bodyRegistrations) {
+        const Rigidbody* next = c.gameObject().GetComponent<Rigidbody>();
+        auto it = next ? bodyOf.find(next) : bodyOf.end();
+        r.nextTo = it != bodyOf.end() ? it->second : nullptr;
+        r.nextToAt = bodyRegistrations;
+      }
+      revision = r.nextTo ? r.nextTo->revisionNow : r.t->worldRevision();
+    } else {
+      revision = r.t->worldRevision();
     }
-    const std::uint64_t revision =
-        r.nextTo && !placedByHand ? r.nextTo->revisionNow : r.t->worldRevision();
     // A standalone object whose collider nothing has touched since it was
     // built stays as it is (switching things on or off touches the transform).
     // A part of a body the same: it is the same part again.
