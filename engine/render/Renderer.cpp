@@ -501,9 +501,11 @@ void Renderer::SetFrameUniforms(const View& view) {
 
 void Renderer::DrawSolid() {
   const auto split = draws_.begin() + static_cast<std::ptrdiff_t>(firstTransparent_);
-  // Solid draws go front to back, as runs that share a call (a run is as
-  // near as its nearest member); transparent ones one by one, far to near.
-  // The instances of both are uploaded here, in that order.
+  // Solid draws go front to back, as runs that share a call; transparent
+  // ones one by one, far to near. The instances of both are uploaded here,
+  // in that order. A run goes by its farthest member: the sea's tiles, drawn
+  // in one call, go after the track over them even when the tile under the
+  // camera ends just ahead of it.
   std::vector<std::vector<const Draw*>>& solid = solidRuns_;
   std::vector<std::vector<const Draw*>>& clear = clearRuns_;
   solid.clear();
@@ -516,6 +518,13 @@ void Renderer::DrawSolid() {
     else
       run->push_back(&*d);
   }
+  // Members joined their run near to far, so its last is its farthest (and
+  // no two runs share it: the order is total, and sorting keeps the buffers).
+  std::sort(solid.begin(), solid.end(), [](const auto& a, const auto& b) {
+    const Draw* x = a.back();
+    const Draw* y = b.back();
+    return x->distance != y->distance ? x->distance < y->distance : x < y;
+  });
   for (auto d = split; d != draws_.end(); ++d) clear.push_back({&*d});
   instances_.clear();
   for (auto* runs : {&solid, &clear})
