@@ -1,9 +1,11 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include <glm/gtc/quaternion.hpp>
 
 #include "tests/engine/physics/PhysicsTestUtil.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -272,7 +274,12 @@ TEST_P(TriggerStepsOff, LeavesAndEntersInTheStepItMoves) {
   place(2.0f + gap, "exit crate");
 }
 
-INSTANTIATE_TEST_SUITE_P(Gaps, TriggerStepsOff, ::testing::Values(0.01f, 0.03f, 3.0f));
+INSTANTIATE_TEST_SUITE_P(Gaps, TriggerStepsOff, ::testing::Values(0.01f, 0.03f, 3.0f),
+                         [](const auto& info) {
+                           char gap[32];
+                           std::snprintf(gap, sizeof gap, "By%g", static_cast<double>(info.param));
+                           return test::CaseName(gap);
+                         });
 
 // A runner capsule running along +z at 7 units per second meets a trigger that
 // game code moves by writing its transform every step (a tween, a mover on the

@@ -153,7 +153,11 @@ TEST_P(FarBallTest, FarBallsHaveFewerTrianglesButTheSameOutline) {
 
 INSTANTIATE_TEST_SUITE_P(Distances, FarBallTest,
                          ::testing::Values(FarBallCase{10, 1}, FarBallCase{60, 1},
-                                           FarBallCase{120, 2}, FarBallCase{300, 4}));
+                                           FarBallCase{120, 2}, FarBallCase{300, 4}),
+                         [](const auto& info) {
+                           return "At" + std::to_string(static_cast<int>(info.param.distance)) +
+                                  "OneFacetIn" + std::to_string(info.param.divisor);
+                         });
 
 // Two platforms of two halves each (slot 0 on the left, slot 1 on the right),
 // sharing their unlit materials, seen straight on.
@@ -301,6 +305,7 @@ namespace {
 // under the post: the post is left out of the shadow map. A low sun from the
 // post's side throws its shadow across the middle of the view: then it is in.
 struct PostCase {
+  const char* name;
   const char* sun;  // rotation
   int casters;
   bool shadowInMiddle;
@@ -335,7 +340,9 @@ TEST_P(PostShadowTest, CastersOutOfViewAreInTheMapOnlyWhenTheirShadowIs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Suns, PostShadowTest,
-                         ::testing::Values(PostCase{"[90, 0, 0]", 1, false},
-                                           PostCase{"[45, -90, 0]", 2, true}));
+                         ::testing::Values(PostCase{"Overhead", "[90, 0, 0]", 1, false},
+                                           PostCase{"LowFromThePostsSide", "[45, -90, 0]", 2,
+                                                    true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
