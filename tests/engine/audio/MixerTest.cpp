@@ -47,31 +47,10 @@ std::string Wav(int channels, int rate, int bits, const std::vector<int>& sample
   return out + data;
 }
 
-/// A mono IMA ADPCM WAV text of `blocks` blocks of `blockAlign` bytes, and a
-/// "fact" chunk giving `fact` samples unless 0. Each block starts at `start` and step index
-/// `index`; the codes are random (from `seed`), or all 7 (a full step up) when
-/// `climb` drives the sound into clipping.
-std::string AdpcmWav(std::size_t blockAlign, int blocks, std::uint32_t fact, int start, int index,
-                     unsigned seed, bool climb = false, int channels = 1, int bits = 4) {
-  const std::size_t perBlock = (blockAlign - 4) * 2 + 1;
-  std::mt19937 random(seed);
-  std::string fmt, data, out = "RIFF";
-  for (int b = 0; b < blocks; ++b) {
-    Put16(data, start);
-    data += static_cast<char>(index);
-    data += '\0';
-    for (std::size_t i = 4; i < blockAlign; ++i)
-      data += static_cast<char>(climb ? 0x77 : random() & 0xff);
-  }
-  Put16(fmt, 0x11);
-  Put16(fmt, channels);
-  Put32(fmt, 22050);
-  Put32(fmt, 11100);
-  Put16(fmt, static_cast<int>(blockAlign));
-  Put16(fmt, bits);
-  Put16(fmt, 2);
-  Put16(fmt, static_cast<int>(perBlock));
-  std::string chunks = "fmt ";
+/// A WAV text of a compressed sound: its "fmt " chunk, a "fact" chunk giving
+/// `fact` samples unless 0, and its bytes.
+std::string WavOf(const std::string& fmt, const std::string& data, std::uint32_t fact) {
+  std::string chunks = "fmt ", out = "RIFF";
   Put32(chunks, static_cast<std::uint32_t>(fmt.size()));
   chunks += fmt;
   if (fact > 0) {
@@ -87,11 +66,38 @@ std::string AdpcmWav(std::size_t blockAlign, int blocks, std::uint32_t fact, int
   return out + "WAVE" + chunks;
 }
 
+/// A mono IMA ADPCM WAV text of `blocks` blocks of `blockAlign` bytes, and a
+/// "fact" chunk giving `fact` samples unless 0. Each block starts at `start` and step index
+/// `index`; the codes are random (from `seed`), or all 7 (a full step up) when
+/// `climb` drives the sound into clipping.
+std::string AdpcmWav(std::size_t blockAlign, int blocks, std::uint32_t fact, int start, int index,
+                     unsigned seed, bool climb = false, int channels = 1, int bits = 4) {
+  const std::size_t perBlock = (blockAlign - 4) * 2 + 1;
+  std::mt19937 random(seed);
+  std::string fmt, data;
+  for (int b = 0; b < blocks; ++b) {
+    Put16(data, start);
+    data += static_cast<char>(index);
+    data += '\0';
+    for (std::size_t i = 4; i < blockAlign; ++i)
+      data += static_cast<char>(climb ? 0x77 : random() & 0xff);
+  }
+  Put16(fmt, 0x11);
+  Put16(fmt, channels);
+  Put32(fmt, 22050);
+  Put32(fmt, 11100);
+  Put16(fmt, static_cast<int>(blockAlign));
+  Put16(fmt, bits);
+  Put16(fmt, 2);
+  Put16(fmt, static_cast<int>(perBlock));
+  return WavOf(fmt, data, fact);
+}
+
 /// A mu-law WAV text of `codes` (one byte a sample and channel), and a "fact"
 /// chunk giving `fact` samples unless 0.
 std::string MulawWav(const std::string& codes, std::uint32_t fact = 0, int channels = 1,
                      int bits = 8) {
-  std::string fmt, chunks = "fmt ", out = "RIFF";
+  std::string fmt;
   Put16(fmt, 7);
   Put16(fmt, channels);
   Put32(fmt, 22050);
@@ -99,19 +105,7 @@ std::string MulawWav(const std::string& codes, std::uint32_t fact = 0, int chann
   Put16(fmt, channels);
   Put16(fmt, bits);
   Put16(fmt, 0);
-  Put32(chunks, static_cast<std::uint32_t>(fmt.size()));
-  chunks += fmt;
-  if (fact > 0) {
-    chunks += "fact";
-    Put32(chunks, 4);
-    Put32(chunks, fact);
-  }
-  chunks += "data";
-  Put32(chunks, static_cast<std::uint32_t>(codes.size()));
-  chunks += codes;
-  if (codes.size() % 2) chunks += '\0';
-  Put32(out, static_cast<std::uint32_t>(4 + chunks.size()));
-  return out + "WAVE" + chunks;
+  return WavOf(fmt, codes, fact);
 }
 
 /// Every one of mu-law's 256 codes, in an order that also steps across the sign.
