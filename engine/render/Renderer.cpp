@@ -88,35 +88,34 @@ struct ReadRegion {
   }
 };
 
-ReadRegion MapReadRegion(const Camera& cam, float aspect, const glm::mat4& lightViewProj,
-                         int mapSize) {
+// The corners of what the camera sees from `nearD` to `farD` along its view,
+// in the world: near then far; in each, by y then x.
+void ViewCorners(const Camera& cam, float aspect, float nearD, float farD, glm::vec3 (&out)[8]) {
   const Transform& ct = cam.transform();
-  glm::vec3 corners[8];  // near then far; in each, by y then x
   int k = 0;
-  for (float d : {cam.nearClipPlane, cam.farClipPlane}) {
+  for (float d : {nearD, farD}) {
     const float hy = cam.orthographic ? cam.orthographicSize
                                       : d * std::tan(glm::radians(cam.fieldOfView) * 0.5f);
     const float hx = hy * aspect;
     for (int sy = -1; sy <= 1; sy += 2)
       for (int sx = -1; sx <= 1; sx += 2)
-        corners[k++] = glm::vec3(
-            lightViewProj *
-            glm::vec4(ct.position() + ct.rotation() * glm::vec3(hx * static_cast<float>(sx),
-                                                                hy * static_cast<float>(sy), d),
-                      1.0f));
+        out[k++] = ct.position() + ct.rotation() * glm::vec3(hx * static_cast<float>(sx),
+                                                             hy * static_cast<float>(sy), d);
   }
+}
+
+ReadRegion MapReadRegion(const Camera& cam, float aspect, const glm::mat4& lightViewProj,
+                         int mapSize) {
+  glm::vec3 corners[8];
+  ViewCorners(cam, aspect, cam.nearClipPlane, cam.farClipPlane, corners);
+  for (glm::vec3& p : corners) p = glm::vec3(lightViewProj * glm::vec4(p, 1.0f));
   ReadRegion r;
-  auto add = [&](glm::vec3 p) {
-    r.lo = glm::min(r.lo, glm::vec2(p));
-    r.hi = glm::max(r.hi, glm::vec2(p));
-  };
   bool any = false;
   auto take = [&](glm::vec3 p) {
-    if (!any) {
-      r.lo = r.hi = glm::vec2(p);
-      any = true;
-    }
-    add(p);
+    const glm::vec2 q(p);
+    r.lo = any ? glm::min(r.lo, q) : q;
+    r.hi = any ? glm::max(r.hi, q) : q;
+    any = true;
   };
   // The corners on the near side of the map's far end, and where the edges
   // between them cross it.
@@ -583,18 +582,8 @@ void Renderer::ShadowPass(const std::vector<Item>& items, const Camera& cam, flo
   // A sphere around the near part of the view; its box in the light's frame.
   float nearD = cam.nearClipPlane,
         farD = std::min(cam.farClipPlane, std::max(light.shadowDistance, nearD + 1.0f));
-  const Transform& ct = cam.transform();
   glm::vec3 corners[8];
-  int k = 0;
-  for (float d : {nearD, farD}) {
-    float hy = cam.orthographic ? cam.orthographicSize
-                                : d * std::tan(glm::radians(cam.fieldOfView) * 0.5f);
-    float hx = hy * aspect;
-    for (int sy = -1; sy <= 1; sy += 2)
-      for (int sx = -1; sx <= 1; sx += 2)
-        corners[k++] = ct.position() + ct.rotation() * glm::vec3(hx * static_cast<float>(sx),
-                                                                 hy * static_cast<float>(sy), d);
-  }
+  ViewCorners(cam, aspect, nearD, farD, corners);
   glm::vec3 centre(0.0f);
   for (auto& c : corners) centre += c / 8.0f;
   float radius = 0;
